@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Renders each state of the menu and question screens to a PNG in the folder given, so they
+// Renders each state of the menu, question and results screens to a PNG in the folder given, so they
 // can be looked at without clicking through the program. Runs offscreen unless told otherwise.
 #include "fake_platform.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "question_display.h"
 #include "quiz_state.h"
 #include "screen_bank.h"
 #include "windows.h"
@@ -117,6 +118,11 @@ int main(int argc, char **argv)
         Save(f, "07_practice_question_no_picture");
         f.Command3[0]->click();
         Save(f, "08_practice_judged_wrong");
+        f.Command2->click();
+        f.Command3[1]->click();
+        f.Command2->click();
+        Flush();
+        Save(form3(), "18_practice_results");
         Reset();
     }
     {
@@ -138,6 +144,7 @@ int main(int argc, char **argv)
         // Graded with the rest unanswered, then the wrong-only review.
         f.Command5->click();
         Flush();
+        Save(form3(), "19_mock_results");
         form3().Command1_Click(WrongOnly);
         Flush();
         Save(form2(), "12_review_item");
@@ -157,6 +164,14 @@ int main(int argc, char **argv)
         Tick(20);
         Tick(15);
         Save(f, "17_special_next_with_previous_explanation");
+        Reset();
+    }
+    {
+        // Fifty in a row: the certificate.
+        Module1::state.mode = SpecialExam;
+        Module1::state.screenState = Results;
+        ShowResults();
+        Save(form3(), "20_special_certificate");
         Reset();
     }
     return failures ? 1 : 0;
