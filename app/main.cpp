@@ -2,10 +2,10 @@
 // Starts the program on its menu screen.
 #include "command_line.h"
 #include "controls.h"
-#include "form1.h"
+#include "menu_screen.h"
+#include "navigation.h"
 #include "qt_platform.h"
 #include "qt_translations.h"
-#include "windows.h"
 
 #include <QApplication>
 
@@ -19,6 +19,6 @@ int main(int argc, char **argv)
     InstallFontSubstitutions();
     QtPlatform services;
     SetPlatform(&services);
-    form1().show();
+    ShowScreen(menuScreen());
     return app.exec();
 }

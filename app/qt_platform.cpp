@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qt_platform.h"
 
-#include "controls.h"
+#include "navigation.h"
 #include "qt_printer.h"
-#include "windows.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,8 +16,7 @@
 
 BoxAnswer QtPlatform::ShowMessageBox(const QString &text, BoxButtons buttons, BoxIcon icon)
 {
-    // The box stands over the screen in use: the active window may be one just unloaded,
-    // whose destruction would take the box with it.
+    // The box belongs to the program's one window, which outlives every screen.
     QMessageBox box(icon == BoxIcon::Critical ? QMessageBox::Critical : QMessageBox::Warning,
                     QString::fromUtf16(kBoxTitle), text,
                     buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ShownWindow());

@@ -10,12 +10,12 @@
 #include "bench_bank.h"
 #include "controls.h"
 #include "first_paint.h"
-#include "form1.h"
-#include "form2.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "qt_platform.h"
 #include "qt_translations.h"
 #include "quiz_state.h"
-#include "windows.h"
+#include "navigation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,16 +43,16 @@ int main(int argc, char **argv)
     InstallFontSubstitutions();
     QtPlatform services;
     SetPlatform(&services);
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
 
     std::unique_ptr<FirstPaint> questionPainted;
     FirstPaint menuPainted(&menu, [&] {
         if (!course)
             FirstPaint::ExitNow();
         Module1::state.appFolder = WithTrailingSeparator(QDir(courseFolder).absolutePath());
-        menu.Command2_Click(0);
-        questionPainted = std::make_unique<FirstPaint>(&form2(), &FirstPaint::ExitNow);
+        menu.onCourse(0);
+        questionPainted = std::make_unique<FirstPaint>(&questionScreen(), &FirstPaint::ExitNow);
     });
-    menu.show();
+    ShowScreen(menu);
     return app.exec();
 }

@@ -5,15 +5,15 @@
 // After the runs it prints each figure's median as a ratio to its floor's median.
 #include "bench_bank.h"
 #include "draw.h"
-#include "form1.h"
-#include "form2.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "print_list.h"
 #include "qt_platform.h"
 #include "qt_printer.h"
 #include "question_bank.h"
 #include "question_printer.h"
 #include "quiz_state.h"
-#include "windows.h"
+#include "navigation.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -135,12 +135,12 @@ private:
 };
 
 // The menu shown and painted, as the learner sees it before clicking, with the bank in place.
-Form1 &ShownMenu()
+MenuScreen &ShownMenu()
 {
     Module1::state = {};
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     PaintWatch watch(&menu);
-    menu.show();
+    ShowScreen(menu);
     watch.Wait();
     Module1::state.appFolder = AppFolder();
     return menu;
@@ -151,11 +151,11 @@ Form1 &ShownMenu()
 void CourseStart(benchmark::State &state, bool paint)
 {
     for (auto _ : state) {
-        Form1 &menu = ShownMenu();
+        MenuScreen &menu = ShownMenu();
         const auto start = std::chrono::steady_clock::now();
-        menu.Command2_Click(0);
+        menu.onCourse(0);
         if (paint) {
-            Window *next = LoadedForm2();
+            QWidget *next = LoadedQuestionScreen();
             if (!next || !PaintWatch(next).Wait()) {
                 state.SkipWithError("the question screen was not painted");
                 break;
@@ -314,7 +314,7 @@ struct Pair {
 
 constexpr Pair kPairs[] = {
     {"bank load: ParseQuestionBank / decode + split", "BM_ParseQuestionBank", "BM_DecodeAndSplit", 1.5},
-    {"course start: Command2_Click / LoadQuestionBank", "BM_CourseStart", "BM_LoadQuestionBank", 2.0},
+    {"course start: onCourse / LoadQuestionBank", "BM_CourseStart", "BM_LoadQuestionBank", 2.0},
     {"course start to first paint / LoadQuestionBank", "BM_CourseStartPainted", "BM_LoadQuestionBank", 0},
     {"draw: DrawQuestions 1000 of 1000 / std::shuffle", "BM_DrawQuestions", "BM_Shuffle", 0},
     {"printing: PrintQuestionList to PDF / drawText", "BM_PrintQuestionList", "BM_PaintLines", 1.2},

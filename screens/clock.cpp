@@ -2,11 +2,11 @@
 #include "clock.h"
 
 #include "clock_rules.h"
-#include "form2.h"
+#include "question_screen.h"
 #include "platform.h"
 #include "question_display.h"
 #include "quiz_state.h"
-#include "windows.h"
+#include "navigation.h"
 
 namespace {
 constexpr int kMockInterval = 200;    // ms: each change of the wall clock's second is seen within 200 ms
@@ -18,17 +18,17 @@ constexpr qint32 kHideExplanationAt = 70;
 
 void ShowFace(const ClockFace &face)
 {
-    Form2 &f = form2();
-    f.Label4->SetForeColor(face.red ? Colors::Red : Colors::ButtonText());
+    QuestionScreen &f = questionScreen();
+    f.clockLabel->SetForeColor(face.red ? Colors::Red : Colors::ButtonText());
     if (!face.text.isEmpty())
-        f.Label4->SetCaption(face.text);
+        f.clockLabel->SetCaption(face.text);
 }
 } // namespace
 
 void StartMockClock()
 {
     QuizState &s = Module1::state;
-    form2().Timer1->SetInterval(kMockInterval);
+    questionScreen().clockTimer->SetInterval(kMockInterval);
     s.clockState = Counting;
     s.lastSecond = RoundedSecond(platform().SecondsSinceMidnight());
     s.remainingTicks = kMockSeconds;
@@ -38,7 +38,7 @@ void StartMockClock()
 void StartSpecialClock()
 {
     QuizState &s = Module1::state;
-    form2().Timer1->SetInterval(kSpecialInterval);
+    questionScreen().clockTimer->SetInterval(kSpecialInterval);
     s.clockState = Counting;
     s.remainingTicks = kSpecialTicks;
     ShowClock();
@@ -59,7 +59,7 @@ void ClockTick()
     // A message box is open: its owner restores the state, and the timer keeps its interval.
     if (s.screenState == MessageShown)
         return;
-    Form2 &f = form2();
+    QuestionScreen &f = questionScreen();
     if (s.mode == MockExam && s.clockState != Off) {
         const qint32 second = RoundedSecond(platform().SecondsSinceMidnight());
         // One second per change of the rounded second, however long since the last tick.
@@ -75,7 +75,7 @@ void ClockTick()
         platform().MessageBox(QStringLiteral("模擬試験：時間切れになりましたので採点します。"), BoxButtons::Ok,
                               BoxIcon::Exclamation);
         s.screenState = saved;
-        f.Command5_Click(); // may unload this window: nothing touches it afterwards
+        f.onGrade(); // may unload this screen: nothing touches it afterwards
         return;
     }
     if (s.mode == SpecialExam && s.clockState == Counting) {
@@ -84,7 +84,7 @@ void ClockTick()
         if (s.remainingTicks == 0)
             JudgeSpecialNow();
         else if (s.remainingTicks == kHideExplanationAt)
-            f.Text1[1]->setVisible(false);
+            f.explanationBox->setVisible(false);
         return;
     }
     if (s.mode == SpecialExam && s.clockState == Alternate) {
@@ -94,19 +94,19 @@ void ClockTick()
         // Off first, so the next question's display restarts the clock.
         s.clockState = Off;
         if (s.correctCount == s.position + 1) {
-            f.Command2_Click(); // may unload this window: nothing touches it afterwards
+            f.onNext(); // may unload this screen: nothing touches it afterwards
             return;
         }
-        f.Timer1->SetInterval(0);
+        f.clockTimer->SetInterval(0);
         s.screenState = MessageShown;
         platform().MessageBox(QStringLiteral("特別試験：残念！間違えましたので試験を中止します。"), BoxButtons::Ok,
                               BoxIcon::Exclamation);
         s.screenState = Setup;
         ResetQuestionScreen();
-        f.Command4->setFocus();
+        f.startButton->setFocus();
         return;
     }
-    f.Timer1->SetInterval(0);
+    f.clockTimer->SetInterval(0);
 }
 
 void JudgeSpecialNow()

@@ -9,20 +9,13 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QKeyEvent>
-#include <QMargins>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <cmath>
-#include <utility>
 
 namespace {
-// The frame a window manager last put around one of our windows. A window not yet shown has
-// no frame of its own, so centring and placing use the one seen last (none at first).
-QMargins lastFrame;
-
 // A coloured button's face: exactly the back colour to the border, the caption centred
 // (below the icon when there is one). Painted by hand, since a style sheet per button costs
 // more to build than the whole rest of a window.
@@ -366,92 +359,4 @@ void Timer::SetInterval(int milliseconds)
         stop();
     else
         start(milliseconds);
-}
-
-Window::Window(const QString &name, double clientWidth, double clientHeight)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-{
-    setObjectName(name);
-    setWindowTitle(QStringLiteral("ミルカナ原付免許試験Ver1.01"));
-    static const QIcon icon(Artwork(QStringLiteral("icon32.png")));
-    setWindowIcon(icon);
-    setFixedSize(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Colors::White);
-    setPalette(p);
-    setFont(GothicFont(9));
-}
-
-double Window::Top() const
-{
-    return pos().y() * kTwipsPerPixel;
-}
-
-double Window::Left() const
-{
-    return pos().x() * kTwipsPerPixel;
-}
-
-void Window::SetTop(double twips)
-{
-    placeAgain_ = nullptr;
-    move(pos().x(), TwipsToPixels(twips));
-}
-
-void Window::SetLeft(double twips)
-{
-    placeAgain_ = nullptr;
-    move(TwipsToPixels(twips), pos().y());
-}
-
-bool Window::FrameKnown()
-{
-    return !lastFrame.isNull();
-}
-
-void Window::PlaceAgainWhenFramed(std::function<void()> place)
-{
-    placeAgain_ = std::move(place);
-}
-
-bool Window::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate: {
-        // The frame is the window manager's: it is known only once the window is on screen.
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        if (isVisible() && !frame.isNull()) {
-            lastFrame = frame;
-            if (placeAgain_)
-                std::exchange(placeAgain_, nullptr)();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return handled;
-}
-
-double Window::OuterWidth() const
-{
-    if (isVisible())
-        return frameGeometry().width() * kTwipsPerPixel;
-    return (width() + lastFrame.left() + lastFrame.right()) * kTwipsPerPixel;
-}
-
-double Window::OuterHeight() const
-{
-    if (isVisible())
-        return frameGeometry().height() * kTwipsPerPixel;
-    return (height() + lastFrame.top() + lastFrame.bottom()) * kTwipsPerPixel;
 }

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
 
 namespace Colors {
 inline const QColor PaleCyan{192, 255, 255};
@@ -156,41 +155,4 @@ public:
 
 private:
     int interval_ = 0;
-};
-
-// A fixed-size top-level window with the program's caption, icon and white background.
-// Top and Left are the outer frame's position, in twips.
-class Window : public QWidget {
-    Q_OBJECT
-public:
-    Window(const QString &name, double clientWidth, double clientHeight);
-    double Top() const;
-    double Left() const;
-    void SetTop(double twips);
-    void SetLeft(double twips);
-    // Outer size in twips, frame and title bar included.
-    double OuterWidth() const;
-    double OuterHeight() const;
-    // Whether the size of the window manager's frame is known yet.
-    static bool FrameKnown();
-    // Runs `place` once the frame's size is first known, unless the window is placed before.
-    void PlaceAgainWhenFramed(std::function<void()> place);
-
-    // Connects a control's signal to a command of this screen. The command does not run while
-    // a box of the program is open: the window behind a modal box still takes accessibility
-    // actions and queued clicks, which Qt's modality does not block.
-    template <typename Sender, typename Signal, typename Command>
-    void OnCommand(Sender *sender, Signal signal, Command command)
-    {
-        connect(sender, signal, this, [command = std::move(command)] {
-            if (!BoxOpen())
-                command();
-        });
-    }
-
-protected:
-    bool event(QEvent *event) override;
-
-private:
-    std::function<void()> placeAgain_;
 };

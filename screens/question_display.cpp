@@ -2,13 +2,13 @@
 #include "question_display.h"
 
 #include "clock.h"
-#include "form2.h"
+#include "question_screen.h"
 #include "grading.h"
 #include "platform.h"
 #include "question_bank.h"
 #include "quiz_state.h"
 #include "text_format.h"
-#include "windows.h"
+#include "navigation.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,28 +29,28 @@ QString CorrectMarkText(qint16 mark)
 }
 
 // The learner's mark, shown only when there is one.
-void ShowLearnersMark(Form2 &f, qint16 answer)
+void ShowLearnersMark(QuestionScreen &f, qint16 answer)
 {
     if (answer == Circle) {
-        f.Label5[2]->SetCaption(QStringLiteral("○"));
-        f.Label5[2]->setVisible(true);
+        f.chosenMarkLabel->SetCaption(QStringLiteral("○"));
+        f.chosenMarkLabel->setVisible(true);
     } else if (answer == Cross) {
-        f.Label5[2]->SetCaption(QStringLiteral("×"));
-        f.Label5[2]->setVisible(true);
+        f.chosenMarkLabel->SetCaption(QStringLiteral("×"));
+        f.chosenMarkLabel->setVisible(true);
     } else {
-        f.Label5[2]->setVisible(false);
+        f.chosenMarkLabel->setVisible(false);
     }
 }
 
 // The picture of bank question k. A picture that fails to load is reported once and its name
 // cleared, so the question is shown without it from then on.
-void PictureStep(Form2 &f, int k, bool load)
+void PictureStep(QuestionScreen &f, int k, bool load)
 {
     QuizState &s = Module1::state;
     for (;;) {
         if (s.pictureFile[k].isEmpty()) {
-            f.Image1->setVisible(false);
-            PlaceTwips(f.Text1[0], 600, 1560, 10455, 1815);
+            f.picture->setVisible(false);
+            PlaceTwips(f.statementBox, 600, 1560, 10455, 1815);
             return;
         }
         if (load) {
@@ -64,39 +64,39 @@ void PictureStep(Form2 &f, int k, bool load)
                 s.screenState = saved;
                 continue;
             }
-            f.Image1->setPixmap(QPixmap::fromImage(std::move(picture)));
-            f.Image1->setAccessibleDescription(QFileInfo(path).fileName());
+            f.picture->setPixmap(QPixmap::fromImage(std::move(picture)));
+            f.picture->setAccessibleDescription(QFileInfo(path).fileName());
         }
-        f.Image1->setVisible(true);
-        PlaceTwips(f.Text1[0], 600, 1560, 7335, 1815);
+        f.picture->setVisible(true);
+        PlaceTwips(f.statementBox, 600, 1560, 7335, 1815);
         return;
     }
 }
 
 // The place bar over 1..last, at the place shown. Quietly: the display is already that of the
 // place, and a change report here would run the whole display again from inside itself.
-void SetPlaceBar(Form2 &f, int last)
+void SetPlaceBar(QuestionScreen &f, int last)
 {
-    const QSignalBlocker quiet(f.HScroll2);
-    f.HScroll2->setRange(1, last);
-    f.HScroll2->setValue(Module1::state.position + 1);
-    f.HScroll2->setVisible(true);
+    const QSignalBlocker quiet(f.placeBar);
+    f.placeBar->setRange(1, last);
+    f.placeBar->setValue(Module1::state.position + 1);
+    f.placeBar->setVisible(true);
 }
 
-void ShowExplanation(Form2 &f, int k)
+void ShowExplanation(QuestionScreen &f, int k)
 {
     const QuizState &s = Module1::state;
-    f.Text1[1]->SetText(s.explanationText[k]);
-    f.Text1[1]->SetFontSize(s.explanationFontSize[k]);
-    f.Text1[1]->setVisible(true);
+    f.explanationBox->SetText(s.explanationText[k]);
+    f.explanationBox->SetFontSize(s.explanationFontSize[k]);
+    f.explanationBox->setVisible(true);
 }
 
-void ShowStatement(Form2 &f, int k)
+void ShowStatement(QuestionScreen &f, int k)
 {
     const QuizState &s = Module1::state;
-    f.Text1[0]->SetText(s.questionText[k]);
-    f.Text1[0]->SetFontSize(s.questionFontSize[k]);
-    f.Text1[0]->setVisible(true);
+    f.statementBox->SetText(s.questionText[k]);
+    f.statementBox->SetFontSize(s.questionFontSize[k]);
+    f.statementBox->setVisible(true);
 }
 
 // Hides the controls in the order given.
@@ -107,24 +107,24 @@ void Hide(std::initializer_list<QWidget *> controls)
 }
 
 // "メニューに戻る" outside review, and no "結果表示に戻る".
-void ShowMenuButton(Form2 &f)
+void ShowMenuButton(QuestionScreen &f)
 {
-    f.Command1[0]->SetCaption(QStringLiteral("メニューに戻る"));
-    f.Command1[0]->setVisible(true);
-    f.Command1[1]->setVisible(false);
+    f.backButton->SetCaption(QStringLiteral("メニューに戻る"));
+    f.backButton->setVisible(true);
+    f.resultsButton->setVisible(false);
 }
 
-void ShowCorrectMark(Form2 &f, int k)
+void ShowCorrectMark(QuestionScreen &f, int k)
 {
-    f.Label5[0]->SetCaption(CorrectMarkText(Module1::state.correctAnswer[k]));
-    f.Label5[0]->setVisible(true);
+    f.correctMarkLabel->SetCaption(CorrectMarkText(Module1::state.correctAnswer[k]));
+    f.correctMarkLabel->setVisible(true);
 }
 
-void ShowVerdict(Form2 &f, bool correct)
+void ShowVerdict(QuestionScreen &f, bool correct)
 {
-    f.Label5[1]->SetForeColor(correct ? Colors::Blue : Colors::Red);
-    f.Label5[1]->SetCaption(correct ? QStringLiteral("正解") : QStringLiteral("間違い"));
-    f.Label5[1]->setVisible(true);
+    f.verdictLabel->SetForeColor(correct ? Colors::Blue : Colors::Red);
+    f.verdictLabel->SetCaption(correct ? QStringLiteral("正解") : QStringLiteral("間違い"));
+    f.verdictLabel->setVisible(true);
 }
 
 } // namespace
@@ -132,69 +132,69 @@ void ShowVerdict(Form2 &f, bool correct)
 void ResetQuestionScreen()
 {
     const QuizState &s = Module1::state;
-    Form2 &f = form2();
+    QuestionScreen &f = questionScreen();
     QString instruction;
     if (s.mode == Practice) {
-        f.Label15->SetCaption(QStringLiteral("問題演習"));
-        f.HScroll1->setVisible(true);
-        f.HScroll1->setValue(s.questionCount);
-        f.HScroll1->setMinimum(1);
-        f.HScroll1->setMaximum(s.bankSize);
+        f.titleLabel->SetCaption(QStringLiteral("問題演習"));
+        f.countBar->setVisible(true);
+        f.countBar->setValue(s.questionCount);
+        f.countBar->setMinimum(1);
+        f.countBar->setMaximum(s.bankSize);
         instruction = QStringLiteral("出題数を設定してください。");
     } else if (s.mode == MockExam) {
-        f.Label15->SetCaption(QStringLiteral("模擬試験"));
-        f.HScroll1->setVisible(false);
+        f.titleLabel->SetCaption(QStringLiteral("模擬試験"));
+        f.countBar->setVisible(false);
         instruction = QStringLiteral("解答時間制限30分以内です。");
     } else {
-        f.Label15->SetCaption(QStringLiteral("特別試験"));
-        f.HScroll1->setVisible(false);
+        f.titleLabel->SetCaption(QStringLiteral("特別試験"));
+        f.countBar->setVisible(false);
         instruction = QStringLiteral("1問10秒以内に解答してください。");
     }
-    f.Label6[1]->SetCaption(instruction);
-    f.Label6[1]->setVisible(true);
-    f.Label2->SetCaption(StrForm(s.questionCount));
-    Hide({f.Label3, f.Text1[0], f.Text1[1], f.Label5[0], f.Label5[1], f.Label5[2], f.Label4, f.Command3[0],
-          f.Command3[1], f.Command2, f.Image1, f.Command5, f.Label7[0], f.Label7[1], f.HScroll2});
-    f.Command4->setVisible(true);
-    f.Label6[0]->setVisible(true);
+    f.instructionLabel->SetCaption(instruction);
+    f.instructionLabel->setVisible(true);
+    f.countLabel->SetCaption(StrForm(s.questionCount));
+    Hide({f.numberLabel, f.statementBox, f.explanationBox, f.correctMarkLabel, f.verdictLabel, f.chosenMarkLabel, f.clockLabel, f.answerButtons[0],
+          f.answerButtons[1], f.nextButton, f.picture, f.gradeButton, f.earlierLabel, f.laterLabel, f.placeBar});
+    f.startButton->setVisible(true);
+    f.startHintLabel->setVisible(true);
     ShowMenuButton(f);
 }
 
 void ShowQuestion()
 {
     QuizState &s = Module1::state;
-    Form2 &f = form2();
+    QuestionScreen &f = questionScreen();
     const int k = s.drawOrder[s.position];
-    f.HScroll1->setVisible(false);
-    f.Label3->SetCaption(QuestionNumber(s.position));
-    f.Label3->setVisible(true);
+    f.countBar->setVisible(false);
+    f.numberLabel->SetCaption(QuestionNumber(s.position));
+    f.numberLabel->setVisible(true);
     // The repeated display after a special-exam answer click keeps the picture it shows.
     PictureStep(f, k, !(s.mode == SpecialExam && s.answers[s.position] != None));
     ShowStatement(f, k);
-    f.Command2->setVisible(false);
-    f.Command3[0]->setVisible(true);
-    f.Command3[1]->setVisible(true);
-    f.Command3[0]->setFocus();
-    Hide({f.Label5[0], f.Label5[1], f.Text1[1], f.Label6[0], f.Label6[1], f.Command4});
+    f.nextButton->setVisible(false);
+    f.answerButtons[0]->setVisible(true);
+    f.answerButtons[1]->setVisible(true);
+    f.answerButtons[0]->setFocus();
+    Hide({f.correctMarkLabel, f.verdictLabel, f.explanationBox, f.startHintLabel, f.instructionLabel, f.startButton});
     ShowLearnersMark(f, s.answers[s.position]);
     if (s.mode == MockExam) {
-        f.Label4->setVisible(true);
-        f.Label7[0]->setVisible(true);
-        f.Label7[1]->setVisible(true);
+        f.clockLabel->setVisible(true);
+        f.earlierLabel->setVisible(true);
+        f.laterLabel->setVisible(true);
         SetPlaceBar(f, s.questionCount);
-        f.Command5->SetCaption(QStringLiteral("採点する"));
-        f.Command5->setVisible(true);
+        f.gradeButton->SetCaption(QStringLiteral("採点する"));
+        f.gradeButton->setVisible(true);
     } else {
-        f.Label7[0]->setVisible(false);
-        f.Label7[1]->setVisible(false);
-        f.HScroll2->setVisible(false);
-        f.Command5->setVisible(false);
+        f.earlierLabel->setVisible(false);
+        f.laterLabel->setVisible(false);
+        f.placeBar->setVisible(false);
+        f.gradeButton->setVisible(false);
         if (s.mode == SpecialExam) {
             if (s.clockState == Off)
                 StartSpecialClock();
-            f.Label4->setVisible(true);
+            f.clockLabel->setVisible(true);
         } else {
-            f.Label4->setVisible(false);
+            f.clockLabel->setVisible(false);
         }
     }
     ShowMenuButton(f);
@@ -203,20 +203,20 @@ void ShowQuestion()
 void ShowAnswer()
 {
     QuizState &s = Module1::state;
-    Form2 &f = form2();
+    QuestionScreen &f = questionScreen();
     const int k = s.drawOrder[s.position];
-    f.Command3[0]->setVisible(false);
-    f.Command3[1]->setVisible(false);
-    f.Command2->SetCaption(s.position + 1 == s.questionCount ? QStringLiteral("結果表示") : QStringLiteral("次の問題"));
+    f.answerButtons[0]->setVisible(false);
+    f.answerButtons[1]->setVisible(false);
+    f.nextButton->SetCaption(s.position + 1 == s.questionCount ? QStringLiteral("結果表示") : QStringLiteral("次の問題"));
     if (s.mode == Practice) {
-        f.Command2->setVisible(true);
-        f.Command2->setFocus();
+        f.nextButton->setVisible(true);
+        f.nextButton->setFocus();
     } else {
-        f.Command2->setVisible(false);
+        f.nextButton->setVisible(false);
     }
     ShowExplanation(f, k);
     ShowCorrectMark(f, k);
-    Hide({f.Label7[0], f.Label7[1], f.HScroll2, f.Command5});
+    Hide({f.earlierLabel, f.laterLabel, f.placeBar, f.gradeButton});
     ShowMenuButton(f);
     ShowLearnersMark(f, s.answers[s.position]);
     const bool correct = JudgeCurrent();
@@ -230,31 +230,31 @@ void ShowAnswer()
 void ShowReviewItem(qint16 scope)
 {
     QuizState &s = Module1::state;
-    Form2 &f = form2();
+    QuestionScreen &f = questionScreen();
     // The reset hides the bar for a moment, which would send its focus on to the next control:
     // stepping through the list with the arrow keys would stop after one step.
-    const bool barFocused = f.focusWidget() == f.HScroll2;
+    const bool barFocused = f.focusWidget() == f.placeBar;
     ResetQuestionScreen();
     const int place = scope == All ? s.position : s.wrongList[s.position];
     const int k = s.drawOrder[place];
-    f.HScroll1->setVisible(false);
-    f.Label3->SetCaption(QuestionNumber(place));
-    f.Label3->setVisible(true);
+    f.countBar->setVisible(false);
+    f.numberLabel->SetCaption(QuestionNumber(place));
+    f.numberLabel->setVisible(true);
     PictureStep(f, k, true);
     ShowStatement(f, k);
-    Hide({f.Command2, f.Command3[0], f.Command3[1], f.Label4, f.Label6[0], f.Label6[1], f.Command4});
+    Hide({f.nextButton, f.answerButtons[0], f.answerButtons[1], f.clockLabel, f.startHintLabel, f.instructionLabel, f.startButton});
     ShowLearnersMark(f, s.answers[place]);
-    f.Label7[0]->setVisible(true);
-    f.Label7[1]->setVisible(true);
+    f.earlierLabel->setVisible(true);
+    f.laterLabel->setVisible(true);
     SetPlaceBar(f, scope == All ? s.questionCount : s.questionCount - s.correctCount);
     if (barFocused)
-        f.HScroll2->setFocus();
-    f.Command5->setVisible(false);
+        f.placeBar->setFocus();
+    f.gradeButton->setVisible(false);
     ShowExplanation(f, k);
     ShowCorrectMark(f, k);
     ShowVerdict(f, s.correctAnswer[k] == s.answers[place]);
-    f.Command1[0]->SetCaption(QStringLiteral("出題画面に戻る"));
-    f.Command1[1]->SetCaption(QStringLiteral("結果表示に戻る"));
-    f.Command1[0]->setVisible(true);
-    f.Command1[1]->setVisible(true);
+    f.backButton->SetCaption(QStringLiteral("出題画面に戻る"));
+    f.resultsButton->SetCaption(QStringLiteral("結果表示に戻る"));
+    f.backButton->setVisible(true);
+    f.resultsButton->setVisible(true);
 }

@@ -7,7 +7,7 @@
 #include "fake_platform.h"
 #include "qt_platform.h"
 #include "quiz_state.h"
-#include "windows.h"
+#include "navigation.h"
 
 #include <QApplication>
 #include <QBuffer>

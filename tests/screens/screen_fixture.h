@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The clean slate each screen test starts from (no window left, the quiz state empty, the
+// The clean slate each screen test starts from (no screen or window left, the quiz state empty, the
 // fake platform installed, the test bank on disk) and the moves a learner makes.
 #pragma once
 
 #include "fake_platform.h"
-#include "form1.h"
-#include "form2.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "quiz_state.h"
 #include "screen_bank.h"
-#include "windows.h"
+#include "screen_window.h"
+#include "navigation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,12 +18,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-// Names of the window's controls that are visible (or would be once it shows), sorted.
-inline QStringList VisibleControls(const QWidget &window)
+// Names of the screen's controls that are visible (or would be once it shows), sorted.
+inline QStringList VisibleControls(const QWidget &screen)
 {
     QStringList names;
-    for (QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!w->objectName().isEmpty() && w->isVisibleTo(&window))
+    for (QWidget *w : screen.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->objectName().isEmpty() && w->isVisibleTo(&screen))
             names << w->objectName();
     }
     names.sort();
@@ -53,7 +54,7 @@ public:
     {
         UnloadAll();
         const QWidgetList left = QApplication::topLevelWidgets();
-        EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](QWidget *w) { return qobject_cast<Window *>(w); }))
+        EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](QWidget *w) { return qobject_cast<ScreenWindow *>(w); }))
             << "a window outlived the test";
         qDeleteAll(QApplication::topLevelWidgets());
         Module1::state = {};
@@ -61,27 +62,27 @@ public:
 
     QString Folder() const { return dir.path() + QLatin1Char('/'); }
 
-    // Destroys the windows that were unloaded, as the event loop would.
+    // Destroys the screens that were unloaded, as the event loop would.
     static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The menu, then a course chosen with its button; the bank is read from the test folder.
-    Form2 &Open(qint16 mode)
+    QuestionScreen &Open(qint16 mode)
     {
-        Form1 &menu = form1();
+        MenuScreen &menu = menuScreen();
         Module1::state.appFolder = Folder();
-        menu.Command2[mode]->click();
+        menu.courseButtons[mode]->click();
         Flush();
-        return form2();
+        return questionScreen();
     }
 
     // Open, then "出題開始" with `count` questions drawn in bank order (question p is record p).
-    Form2 &Start(qint16 mode, int count = 50)
+    QuestionScreen &Start(qint16 mode, int count = 50)
     {
-        Form2 &f = Open(mode);
+        QuestionScreen &f = Open(mode);
         if (mode == Practice)
-            f.HScroll1->setValue(count);
+            f.countBar->setValue(count);
         fake.rndValues.assign(count, 0.0);
-        Click(f.Command4);
+        Click(f.startButton);
         Freeze(f);
         return f;
     }
@@ -94,17 +95,17 @@ public:
     }
 
     // The program's clock keeps what it set (Interval), but only the test's ticks reach it.
-    static void Freeze(Form2 &f) { f.Timer1->stop(); }
+    static void Freeze(QuestionScreen &f) { f.clockTimer->stop(); }
 
-    // Delivers n ticks to the question screen loaded now, as Timer1 would.
+    // Delivers n ticks to the question screen loaded now, as clockTimer would.
     static void Tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            Form2 *f = LoadedForm2();
+            QuestionScreen *f = LoadedQuestionScreen();
             ASSERT_NE(f, nullptr);
             Freeze(*f);
-            f->Timer1_Timer();
-            if (Form2 *now = LoadedForm2())
+            f->onClockTimer();
+            if (QuestionScreen *now = LoadedQuestionScreen())
                 Freeze(*now);
         }
     }

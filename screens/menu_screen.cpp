@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "form1.h"
+#include "menu_screen.h"
 
-#include "form2.h"
+#include "navigation.h"
 #include "platform.h"
 #include "question_bank.h"
 #include "question_display.h"
+#include "question_screen.h"
 #include "quiz_state.h"
-#include "windows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,30 +25,30 @@ QString WithTrailingSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-Form1::Form1() : Window(QStringLiteral("Form1"), 11610, 7230)
+MenuScreen::MenuScreen(ScreenWindow &window) : Screen(window, QStringLiteral("Form1"), 11610, 7230)
 {
     const QColor buttonText = Colors::ButtonText();
-    Label15_1 = new Label(this, QStringLiteral("Label15_1"), QStringLiteral("ミルカナ原付免許試験"), 36, Colors::White,
+    titleLabel = new Label(this, QStringLiteral("Label15_1"), QStringLiteral("ミルカナ原付免許試験"), 36, Colors::White,
                           Colors::Navy, true);
-    MoveTwips(Label15_1, 600, 360);
+    MoveTwips(titleLabel, 600, 360);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(Artwork(QStringLiteral("menu.png")));
-    Picture1->setFrameShape(QFrame::Box);
-    Picture1->setLineWidth(1);
-    Picture1->setAutoFillBackground(true);
-    QPalette pictureColors = Picture1->palette();
+    menuPicture = new QLabel(this);
+    menuPicture->setObjectName(QStringLiteral("Picture1"));
+    menuPicture->setPixmap(Artwork(QStringLiteral("menu.png")));
+    menuPicture->setFrameShape(QFrame::Box);
+    menuPicture->setLineWidth(1);
+    menuPicture->setAutoFillBackground(true);
+    QPalette pictureColors = menuPicture->palette();
     pictureColors.setColor(QPalette::Window, Colors::PaleOrange);
-    Picture1->setPalette(pictureColors);
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->setAccessibleName(QStringLiteral("メニューの絵"));
-    Picture1->setAccessibleDescription(QStringLiteral("menu.png"));
-    MoveTwips(Picture1, 720, 1680);
-    Picture1->adjustSize();
+    menuPicture->setPalette(pictureColors);
+    menuPicture->setFocusPolicy(Qt::StrongFocus);
+    menuPicture->setAccessibleName(QStringLiteral("メニューの絵"));
+    menuPicture->setAccessibleDescription(QStringLiteral("menu.png"));
+    MoveTwips(menuPicture, 720, 1680);
+    menuPicture->adjustSize();
 
-    Command1 = new Button(this, QStringLiteral("Command1"), QStringLiteral("終了"), 12);
-    PlaceTwips(Command1, 10440, 120, 975, 375);
+    exitButton = new Button(this, QStringLiteral("Command1"), QStringLiteral("終了"), 12);
+    PlaceTwips(exitButton, 10440, 120, 975, 375);
 
     const QIcon courseIcon = [] {
         QIcon icon;
@@ -66,30 +66,30 @@ Form1::Form1() : Window(QStringLiteral("Form1"), 11610, 7230)
     const std::array<int, 3> buttonTops{1560, 3240, 4920};
     const std::array<int, 3> labelTops{1920, 3600, 5160};
     for (int i = 0; i < 3; ++i) {
-        Command2[i] = new PictureButton(this, QStringLiteral("Command2_%1").arg(i), courses[i], 18, courseColors[i],
+        courseButtons[i] = new PictureButton(this, QStringLiteral("Command2_%1").arg(i), courses[i], 18, courseColors[i],
                                         courseIcon);
-        PlaceTwips(Command2[i], 5760, buttonTops[i], 1695, 1335);
-        Label1[i] = new Label(this, QStringLiteral("Label1_%1").arg(i), descriptions[i], 12, Colors::White,
+        PlaceTwips(courseButtons[i], 5760, buttonTops[i], 1695, 1335);
+        courseLabels[i] = new Label(this, QStringLiteral("Label1_%1").arg(i), descriptions[i], 12, Colors::White,
                               buttonText, false);
-        PlaceTwips(Label1[i], 7560, labelTops[i], i == 2 ? 3255 : 3495, i == 2 ? 1080 : 840);
-        OnCommand(Command2[i], &QToolButton::clicked, [this, i] { Command2_Click(i); });
+        PlaceTwips(courseLabels[i], 7560, labelTops[i], i == 2 ? 3255 : 3495, i == 2 ? 1080 : 840);
+        OnCommand(courseButtons[i], &QToolButton::clicked, [this, i] { onCourse(i); });
     }
 
-    Label4 = new Label(this, QStringLiteral("Label4"), QStringLiteral("Ver1.01"), 20.25, Colors::White, Colors::Navy,
+    versionLabel = new Label(this, QStringLiteral("Label4"), QStringLiteral("Ver1.01"), 20.25, Colors::White, Colors::Navy,
                        true);
-    MoveTwips(Label4, 1080, 5640);
-    Label3 = new Label(this, QStringLiteral("Label3"), QStringLiteral("Tobrel"), 15.75, Colors::White, Colors::Green,
+    MoveTwips(versionLabel, 1080, 5640);
+    authorLabel = new Label(this, QStringLiteral("Label3"), QStringLiteral("Tobrel"), 15.75, Colors::White, Colors::Green,
                        true);
-    MoveTwips(Label3, 4320, 5760);
+    MoveTwips(authorLabel, 4320, 5760);
 
-    setTabOrder(Picture1, Command1);
-    setTabOrder(Command1, Command2[0]);
-    setTabOrder(Command2[0], Command2[1]);
-    setTabOrder(Command2[1], Command2[2]);
-    OnCommand(Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    setTabOrder(menuPicture, exitButton);
+    setTabOrder(exitButton, courseButtons[0]);
+    setTabOrder(courseButtons[0], courseButtons[1]);
+    setTabOrder(courseButtons[1], courseButtons[2]);
+    OnCommand(exitButton, &QPushButton::clicked, [this] { onExit(); });
 }
 
-void Form1::Load()
+void MenuScreen::Load()
 {
     QuizState &s = Module1::state;
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -101,7 +101,7 @@ void Form1::Load()
         PlaceAgainWhenFramed([this] { CentreOnScreen(); });
 }
 
-void Form1::CentreOnScreen()
+void MenuScreen::CentreOnScreen()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const Place place = CentredPlace(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
@@ -110,12 +110,12 @@ void Form1::CentreOnScreen()
     SetTop(place.top);
 }
 
-void Form1::Command1_Click()
+void MenuScreen::onExit()
 {
     platform().Exit(0);
 }
 
-void Form1::Command2_Click(int index)
+void MenuScreen::onCourse(int index)
 {
     QuizState &s = Module1::state;
     s.mode = static_cast<qint16>(index);
@@ -123,9 +123,9 @@ void Form1::Command2_Click(int index)
     s.questionCount = 50;
     LoadQuestionBank();
     ResetQuestionScreen();
-    Form2 &next = form2();
+    QuestionScreen &next = questionScreen();
     TakePlace(*this, next);
-    next.show();
+    ShowScreen(next);
     s.clockState = Off;
     Unload(*this);
 }

@@ -2,16 +2,16 @@
 // The commands that play a quiz on the question screen.
 #include "clock.h"
 #include "draw.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
+#include "menu_screen.h"
+#include "question_screen.h"
+#include "results_screen.h"
 #include "grading.h"
 #include "question_display.h"
 #include "quiz_state.h"
 #include "text_format.h"
-#include "windows.h"
+#include "navigation.h"
 
-void Form2::Command4_Click()
+void QuestionScreen::onStart()
 {
     QuizState &s = Module1::state;
     DrawQuestions();
@@ -24,7 +24,7 @@ void Form2::Command4_Click()
         StartMockClock();
 }
 
-void Form2::Command3_Click(int index)
+void QuestionScreen::onAnswer(int index)
 {
     QuizState &s = Module1::state;
     s.answers[s.position] = static_cast<qint16>(index + 1);
@@ -39,11 +39,11 @@ void Form2::Command3_Click(int index)
     } else {
         // Same question again with the chosen mark; the running clock goes on.
         ShowQuestion();
-        Command3[index]->setFocus();
+        answerButtons[index]->setFocus();
     }
 }
 
-void Form2::Command2_Click()
+void QuestionScreen::onNext()
 {
     QuizState &s = Module1::state;
     if (s.position + 1 < s.questionCount) {
@@ -52,73 +52,74 @@ void Form2::Command2_Click()
         ShowQuestion();
         // The explanation just judged stays in view until the special clock reads 7.0秒.
         if (s.mode == SpecialExam)
-            Text1[1]->setVisible(true);
+            explanationBox->setVisible(true);
         return;
     }
     s.screenState = Results;
-    HandOver(*this, form3(), ShowResults);
+    HandOver(*this, resultsScreen(), ShowResults);
 }
 
-void Form2::Command5_Click()
+void QuestionScreen::onGrade()
 {
     QuizState &s = Module1::state;
     if (s.mode != MockExam || s.screenState != Answering)
         return;
     if (s.remainingTicks > 0 && ConfirmUnanswered())
         return;
-    Timer1->SetInterval(0);
+    clockTimer->SetInterval(0);
     s.clockState = Off;
     TallyMockExam();
     s.screenState = Results;
-    HandOver(*this, form3(), ShowResults);
+    HandOver(*this, resultsScreen(), ShowResults);
 }
 
-void Form2::Command1_Click(int index)
+void QuestionScreen::onBack()
 {
     QuizState &s = Module1::state;
-    if (index == 0 && s.screenState == Review) {
+    if (s.screenState == Review) {
         s.screenState = Setup;
         ResetQuestionScreen();
-        Command4->setFocus();
+        startButton->setFocus();
         return;
     }
-    if (index == 0) {
-        Timer1->SetInterval(0);
-        s.clockState = Off;
-        // A quiz in progress is dropped; the next course choice reads the bank again.
-        HandOver(*this, form1(), [] {
-            QuizState &bank = Module1::state;
-            bank.questionText.clear();
-            bank.correctAnswer.clear();
-            bank.explanationText.clear();
-            bank.pictureFile.clear();
-            bank.questionFontSize.clear();
-            bank.explanationFontSize.clear();
-        });
-        return;
-    }
-    s.screenState = Results;
-    HandOver(*this, form3(), ShowResults);
+    clockTimer->SetInterval(0);
+    s.clockState = Off;
+    // A quiz in progress is dropped; the next course choice reads the bank again.
+    HandOver(*this, menuScreen(), [] {
+        QuizState &bank = Module1::state;
+        bank.questionText.clear();
+        bank.correctAnswer.clear();
+        bank.explanationText.clear();
+        bank.pictureFile.clear();
+        bank.questionFontSize.clear();
+        bank.explanationFontSize.clear();
+    });
 }
 
-void Form2::HScroll1_Change()
+void QuestionScreen::onBackToResults()
 {
-    QuizState &s = Module1::state;
-    s.questionCount = static_cast<qint16>(HScroll1->value());
-    Label2->SetCaption(StrForm(s.questionCount));
+    Module1::state.screenState = Results;
+    HandOver(*this, resultsScreen(), ShowResults);
 }
 
-void Form2::HScroll2_Change()
+void QuestionScreen::onCountChange()
 {
     QuizState &s = Module1::state;
-    s.position = static_cast<qint16>(HScroll2->value() - 1);
+    s.questionCount = static_cast<qint16>(countBar->value());
+    countLabel->SetCaption(StrForm(s.questionCount));
+}
+
+void QuestionScreen::onPlaceChange()
+{
+    QuizState &s = Module1::state;
+    s.position = static_cast<qint16>(placeBar->value() - 1);
     if (s.screenState == Answering)
         ShowQuestion();
     else if (s.screenState == Review)
         ShowReviewItem(s.reviewScope);
 }
 
-void Form2::Label5_DblClick(int)
+void QuestionScreen::onJudgeNow()
 {
     const QuizState &s = Module1::state;
     if (s.mode == SpecialExam && s.screenState == Answering && s.clockState == Counting)

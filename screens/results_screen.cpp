@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "results_screen.h"
+
+#include "question_screen.h"
+#include "platform.h"
+#include "print_list.h"
+#include "question_display.h"
+#include "question_printer.h"
+#include "quiz_state.h"
+#include "navigation.h"
+
+#include <QEvent>
+#include <exception>
+
+ResultsScreen::ResultsScreen(ScreenWindow &window) : Screen(window, QStringLiteral("Form3"), 11580, 7200)
+{
+    const QColor buttonText = Colors::ButtonText();
+    auto label = [this](const char *name, const QString &caption, double points, const QColor &back,
+                        const QColor &fore, double left, double top) {
+        auto *l = new Label(this, QString::fromLatin1(name), caption, points, back, fore, true);
+        MoveTwips(l, left, top);
+        return l;
+    };
+
+    titleLabel = label("Label15", QStringLiteral("タイトル"), 27.75, Colors::White, Colors::Navy, 600, 360);
+    introLabel = label("Label1", QStringLiteral("あなたの成績は次のとおりです。"), 9, Colors::White, buttonText, 600, 1320);
+    scoreLabel = label("Label2_0", QStringLiteral("Label2"), 9, Colors::PalePink, buttonText, 600, 1560);
+    rateLabel = label("Label2_1", QStringLiteral("Label2"), 9, Colors::White, buttonText, 600, 3000);
+    verdictLabel = label("Label2_2", QStringLiteral("Label2"), 9, Colors::PaleCyan, buttonText, 600, 3600);
+    // The date line stands over the certificate box, which it overlaps.
+    dateLabel = label("Label3", QStringLiteral("Label3"), 18, Colors::White, buttonText, 6240, 5880);
+    dateLabel->raise();
+
+    const std::array<QString, 2> review{QStringLiteral("間違えた問題を復習する"), QStringLiteral("全ての問題を復習する")};
+    const std::array<QString, 2> print{QStringLiteral("間違えた問題を印刷する"), QStringLiteral("全ての問題を印刷する")};
+    for (int i = 0; i < 2; ++i) {
+        reviewButtons[i] = new Button(this, QStringLiteral("Command1_%1").arg(i), review[i], 14.25, Colors::PaleOrange);
+        PlaceTwips(reviewButtons[i], 1920, i == 0 ? 5280 : 6000, 3855, 615);
+    }
+    for (int i = 0; i < 2; ++i)
+        printButtons[i] = new Button(this, QStringLiteral("Command2_%1").arg(i), print[i], 14.25, Colors::PaleOrange);
+    PlaceTwips(printButtons[0], 5880, 5280, 3855, 615);
+    PlaceTwips(printButtons[1], 5880, 6000, 3840, 600);
+    backButton = new Button(this, QStringLiteral("Command3"), QStringLiteral("出題画面に戻る"), 12);
+    PlaceTwips(backButton, 9600, 120, 1815, 375);
+
+    setTabOrder(reviewButtons[0], reviewButtons[1]);
+    setTabOrder(reviewButtons[1], printButtons[0]);
+    setTabOrder(printButtons[0], printButtons[1]);
+    setTabOrder(printButtons[1], backButton);
+
+    for (int i = 0; i < 2; ++i) {
+        OnCommand(reviewButtons[i], &QPushButton::clicked, [this, i] { onReview(i); });
+        OnCommand(printButtons[i], &QPushButton::clicked, [this, i] { onPrint(i); });
+    }
+    OnCommand(backButton, &QPushButton::clicked, [this] { onBack(); });
+}
+
+void ResultsScreen::Load()
+{
+}
+
+bool ResultsScreen::event(QEvent *event)
+{
+    const bool handled = Screen::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        FocusFirstButton();
+    return handled;
+}
+
+void ResultsScreen::FocusFirstButton()
+{
+    if (focusWidget())
+        return;
+    for (Button *b : {reviewButtons[0], reviewButtons[1], printButtons[0], printButtons[1], backButton}) {
+        if (b->isVisibleTo(this) && b->isEnabled()) {
+            b->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+void ResultsScreen::onReview(int scope)
+{
+    QuizState &s = Module1::state;
+    s.screenState = Review;
+    s.reviewScope = static_cast<qint16>(scope);
+    s.position = 0;
+    ShowReviewItem(s.reviewScope); // fills the question screen before it takes this one's place
+    HandOver(*this, questionScreen());
+}
+
+void ResultsScreen::onPrint(int scope)
+{
+    std::unique_ptr<QuestionPrinter> printer;
+    {
+        const BoxShown open;
+        printer = platform().ShowPrinter(this);
+    }
+    if (!printer)
+        return;
+    try {
+        PrintQuestionList(*printer, static_cast<qint16>(scope));
+    } catch (const std::exception &) {
+        // A PrintFailure or anything else the printer threw: the print run is simply over.
+    }
+}
+
+void ResultsScreen::onBack()
+{
+    Module1::state.screenState = Setup;
+    ResetQuestionScreen();
+    HandOver(*this, questionScreen());
+}

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "screen_window.h"
+
+#include "controls.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMargins>
+#include <QPalette>
+#include <utility>
+
+namespace {
+// The frame the window manager last put around the window. Before the window is first on
+// screen there is none, so centring and placing use the one seen last (none at first).
+QMargins lastFrame;
+
+// The program's white background and default face, on the window and on every screen.
+void PaintWhite(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, Colors::White);
+    widget->setPalette(p);
+    widget->setFont(GothicFont(9));
+}
+} // namespace
+
+ScreenWindow::ScreenWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("ScreenWindow"));
+    setWindowTitle(QStringLiteral("ミルカナ原付免許試験Ver1.01"));
+    static const QIcon icon(Artwork(QStringLiteral("icon32.png")));
+    setWindowIcon(icon);
+    PaintWhite(this);
+}
+
+void ScreenWindow::SetPage(Screen &page)
+{
+    const bool arriving = page_ != &page || !isVisible();
+    if (page_ != &page) {
+        Screen *left = std::exchange(page_, &page);
+        if (left) {
+            // The focus does not wander through the page left: the new page places it below.
+            if (QWidget *focus = focusWidget(); focus && left->isAncestorOf(focus))
+                focus->clearFocus();
+            left->hide();
+        }
+        setFixedSize(page.size());
+        page.move(0, 0);
+        page.show();
+    }
+    if (page.placed_ && pos() != page.place_)
+        move(page.place_);
+    if (!isVisible())
+        show();
+    if (!arriving)
+        return;
+    page.Activate();
+    // As a window just shown would: the first control in the tab order that can take the focus.
+    const QWidget *focus = focusWidget();
+    if (focus && page.isAncestorOf(focus))
+        return;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (page.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page) && w->isEnabled()) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+void ScreenWindow::Forget(const Screen &page)
+{
+    if (page_ == &page)
+        page_ = nullptr;
+}
+
+bool ScreenWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate: {
+        // The frame is the window manager's: it is known only once the window is on screen.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (isVisible() && !frame.isNull()) {
+            lastFrame = frame;
+            if (page_)
+                page_->Framed();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return handled;
+}
+
+Screen::Screen(ScreenWindow &window, const QString &name, double clientWidth, double clientHeight)
+    : QWidget(&window), window_(window)
+{
+    setObjectName(name);
+    // Hidden until the window shows it; a child is otherwise shown with its parent.
+    setVisible(false);
+    setFixedSize(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+    PaintWhite(this);
+}
+
+bool Screen::Shown() const
+{
+    return window_.Page() == this;
+}
+
+double Screen::Top() const
+{
+    return (Shown() ? window_.pos().y() : place_.y()) * kTwipsPerPixel;
+}
+
+double Screen::Left() const
+{
+    return (Shown() ? window_.pos().x() : place_.x()) * kTwipsPerPixel;
+}
+
+void Screen::SetTop(double twips)
+{
+    placeAgain_ = nullptr;
+    place_ = QPoint(Shown() ? window_.pos().x() : place_.x(), TwipsToPixels(twips));
+    placed_ = true;
+    if (Shown())
+        window_.move(place_);
+}
+
+void Screen::SetLeft(double twips)
+{
+    placeAgain_ = nullptr;
+    place_ = QPoint(TwipsToPixels(twips), Shown() ? window_.pos().y() : place_.y());
+    placed_ = true;
+    if (Shown())
+        window_.move(place_);
+}
+
+bool Screen::FrameKnown()
+{
+    return !lastFrame.isNull();
+}
+
+void Screen::PlaceAgainWhenFramed(std::function<void()> place)
+{
+    placeAgain_ = std::move(place);
+}
+
+void Screen::Framed()
+{
+    if (placeAgain_)
+        std::exchange(placeAgain_, nullptr)();
+}
+
+double Screen::OuterWidth() const
+{
+    if (Shown() && window_.isVisible())
+        return window_.frameGeometry().width() * kTwipsPerPixel;
+    return (width() + lastFrame.left() + lastFrame.right()) * kTwipsPerPixel;
+}
+
+double Screen::OuterHeight() const
+{
+    if (Shown() && window_.isVisible())
+        return window_.frameGeometry().height() * kTwipsPerPixel;
+    return (height() + lastFrame.top() + lastFrame.bottom()) * kTwipsPerPixel;
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The program's one top-level window and the screens it shows as its pages, one at a time.
+// A screen is a page of fixed client size with the program's white background; the window
+// takes the size of the page it shows. Positions are in twips (15 to a pixel).
+#pragma once
+
+#include "platform.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+class Screen;
+
+// A fixed-size top-level window with the program's caption and icon, a close box and no
+// minimise or maximise button. It lives as long as the program; only its page changes.
+class ScreenWindow : public QWidget {
+    Q_OBJECT
+public:
+    ScreenWindow();
+    // The page shown, or nullptr before the first one.
+    Screen *Page() const { return page_; }
+    // Puts `page` in the window in place of the page shown, at the page's place and size.
+    void SetPage(Screen &page);
+    // Forgets `page` if it is the one shown (it is being unloaded).
+    void Forget(const Screen &page);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    Screen *page_ = nullptr;
+};
+
+// One screen. Top and Left are the window's outer frame position while the screen is shown;
+// otherwise they are the place the window takes when it comes to show this screen.
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    Screen(ScreenWindow &window, const QString &name, double clientWidth, double clientHeight);
+    double Top() const;
+    double Left() const;
+    void SetTop(double twips);
+    void SetLeft(double twips);
+    // Outer size in twips, frame and title bar included.
+    double OuterWidth() const;
+    double OuterHeight() const;
+    // Whether the size of the window manager's frame is known yet.
+    static bool FrameKnown();
+    // Runs `place` once the frame's size is first known, unless the screen is placed before.
+    void PlaceAgainWhenFramed(std::function<void()> place);
+
+    // Connects a control's signal to a command of this screen. The command does not run while
+    // a box of the program is open: the window behind a modal box still takes accessibility
+    // actions and queued clicks, which Qt's modality does not block.
+    template <typename Sender, typename Signal, typename Command>
+    void OnCommand(Sender *sender, Signal signal, Command command)
+    {
+        connect(sender, signal, this, [command = std::move(command)] {
+            if (!BoxOpen())
+                command();
+        });
+    }
+
+protected:
+    friend class ScreenWindow;
+    // Runs each time the window comes to show this screen, before the focus is placed.
+    virtual void Activate() {}
+
+private:
+    // Whether this is the page the window shows.
+    bool Shown() const;
+    // Runs the placing that waited for the frame.
+    void Framed();
+
+    ScreenWindow &window_;
+    QPoint place_; // pixels, while not shown
+    bool placed_ = false;
+    std::function<void()> placeAgain_;
+};
