@@ -2,8 +2,8 @@
 // Bank files no one should make: huge, binary, badly encoded, with endless lines or an
 // absurd count, or a folder in the file's place. Each loads or ends with "Error1:",
 // never crashes; a loaded one is shown on the question screen.
-#include "form1.h"
-#include "form2.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "question_bank.h"
 #include "reliability_fixture.h"
 
@@ -136,15 +136,15 @@ TEST_P(HostileBank, LoadsOrEndsWithError1)
     c.make(folder);
     ASSERT_FALSE(HasFatalFailure());
 
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = folder.AppFolder();
-    menu.show();
+    ShowScreen(menu);
     const long peakBefore = PeakKilobytes();
     QElapsedTimer timer;
     timer.start();
     bool exited = false;
     try {
-        menu.Command2_Click(Practice);
+        menu.onCourse(Practice);
     } catch (const ExitCalled &exit) {
         exited = true;
         EXPECT_EQ(exit.status, 1);
@@ -169,25 +169,25 @@ TEST_P(HostileBank, LoadsOrEndsWithError1)
     EXPECT_EQ(s.questionText.size(), c.bankSize + 1);
 
     // The first and the last question on screen, judged, with no box.
-    Form2 *quiz = LoadedForm2();
+    QuestionScreen *quiz = LoadedQuestionScreen();
     ASSERT_NE(quiz, nullptr);
-    EXPECT_EQ(quiz->HScroll1->maximum(), c.bankSize);
-    quiz->HScroll1->setValue(2);
+    EXPECT_EQ(quiz->countBar->maximum(), c.bankSize);
+    quiz->countBar->setValue(2);
     fake.rndValues = {0.0, 0.999999};
     timer.restart();
-    quiz->Command4_Click();
-    quiz->Command3[1]->click();
+    quiz->onStart();
+    quiz->answerButtons[1]->click();
     QApplication::processEvents();
     ReportMilliseconds((std::string(c.name) + " first question").c_str(), timer);
-    EXPECT_EQ(quiz->Text1[0]->Text(), s.questionText[0]);
-    EXPECT_EQ(quiz->Text1[1]->Text(), s.explanationText[0]);
+    EXPECT_EQ(quiz->statementBox->Text(), s.questionText[0]);
+    EXPECT_EQ(quiz->explanationBox->Text(), s.explanationText[0]);
     timer.restart();
-    quiz->Command2->click();
-    quiz->Command3[0]->click();
+    quiz->nextButton->click();
+    quiz->answerButtons[0]->click();
     QApplication::processEvents();
     ReportMilliseconds((std::string(c.name) + " last question").c_str(), timer);
     EXPECT_EQ(s.drawOrder[1], c.bankSize - 1);
-    EXPECT_EQ(quiz->Text1[0]->Text(), s.questionText[c.bankSize - 1]);
+    EXPECT_EQ(quiz->statementBox->Text(), s.questionText[c.bankSize - 1]);
     EXPECT_EQ(s.screenState, Judged);
     EXPECT_TRUE(fake.boxes.isEmpty());
 }

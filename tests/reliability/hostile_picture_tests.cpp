@@ -2,8 +2,8 @@
 // Pictures that cannot be shown, through the menu, the question screen and the program's
 // own picture loading: each is reported once with "Error2:" and the question goes on
 // without it, and none of them makes the memory run away.
-#include "form1.h"
-#include "form2.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "reliability_fixture.h"
 #include "test_paths.h"
 
@@ -171,16 +171,16 @@ TEST_P(HostilePicture, ReportsOnceAndShowsTheQuestionWithoutIt)
     ASSERT_TRUE(folder.WriteBank(Encode(BankLines(QStringLiteral("50"), records))));
     c.make(folder, c.file);
 
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = folder.AppFolder();
-    menu.show();
+    ShowScreen(menu);
     QApplication::processEvents();
     const long peakBefore = PeakRssKilobytes();
-    menu.Command2_Click(Practice);
-    Form2 *quiz = LoadedForm2();
+    menu.onCourse(Practice);
+    QuestionScreen *quiz = LoadedQuestionScreen();
     ASSERT_NE(quiz, nullptr);
     fake.rndValues = {0.0}; // the first draw takes question 1
-    quiz->Command4_Click();
+    quiz->onStart();
     QApplication::processEvents();
     // A decoded bomb would take gigabytes; what the reader and the screen keep stays small.
     const long grown = PeakRssKilobytes() - peakBefore;
@@ -188,13 +188,13 @@ TEST_P(HostilePicture, ReportsOnceAndShowsTheQuestionWithoutIt)
     EXPECT_LT(grown, 256L * 1024L) << "peak RSS grew by more than 256 MB";
 
     ASSERT_EQ(Module1::state.drawOrder[0], 0);
-    EXPECT_EQ(quiz->Text1[0]->Text(), QStringLiteral("問題1"));
-    EXPECT_TRUE(quiz->Text1[0]->isVisible());
+    EXPECT_EQ(quiz->statementBox->Text(), QStringLiteral("問題1"));
+    EXPECT_TRUE(quiz->statementBox->isVisible());
     EXPECT_EQ(fake.pictureLoads, 1);
     if (c.loads) {
         EXPECT_TRUE(fake.boxes.isEmpty());
-        EXPECT_TRUE(quiz->Image1->isVisible());
-        EXPECT_EQ(quiz->Text1[0]->width(), TwipsToPixels(7335));
+        EXPECT_TRUE(quiz->picture->isVisible());
+        EXPECT_EQ(quiz->statementBox->width(), TwipsToPixels(7335));
     } else {
         ASSERT_EQ(fake.boxes.size(), 1);
         EXPECT_EQ(fake.boxes[0].text, kError2);
@@ -202,20 +202,20 @@ TEST_P(HostilePicture, ReportsOnceAndShowsTheQuestionWithoutIt)
         EXPECT_EQ(fake.boxes[0].icon, BoxIcon::Critical);
         EXPECT_EQ(fake.boxes[0].screenState, MessageShown);
         EXPECT_EQ(Module1::state.screenState, Answering);
-        EXPECT_FALSE(quiz->Image1->isVisible());
-        EXPECT_EQ(quiz->Text1[0]->width(), 697);
+        EXPECT_FALSE(quiz->picture->isVisible());
+        EXPECT_EQ(quiz->statementBox->width(), 697);
     }
 
     // Answering, the judgement and the next question neither load it again nor box again.
-    quiz->Command3[0]->click();
+    quiz->answerButtons[0]->click();
     QApplication::processEvents();
-    quiz->Command2->click();
+    quiz->nextButton->click();
     QApplication::processEvents();
     EXPECT_EQ(Module1::state.position, 1);
     EXPECT_EQ(fake.boxes.size(), c.loads ? 0 : 1);
     EXPECT_EQ(fake.pictureLoads, 1);
-    EXPECT_FALSE(quiz->Image1->isVisible());
-    EXPECT_EQ(quiz->Text1[0]->width(), 697);
+    EXPECT_FALSE(quiz->picture->isVisible());
+    EXPECT_EQ(quiz->statementBox->width(), 697);
 }
 
 // A named pipe where a picture is expected: reported with Error2 like any other picture
@@ -230,17 +230,17 @@ TEST(HostilePictureFile, NamedPipeGivesError2WithoutBeingOpened)
     FifoInPlace pipe(folder.BankDir() + records[0].picture);
     ASSERT_TRUE(pipe.Made());
 
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = folder.AppFolder();
-    menu.show();
-    menu.Command2_Click(Practice);
-    Form2 *quiz = LoadedForm2();
+    ShowScreen(menu);
+    menu.onCourse(Practice);
+    QuestionScreen *quiz = LoadedQuestionScreen();
     ASSERT_NE(quiz, nullptr);
     fake.rndValues = {0.0};
-    quiz->Command4_Click();
+    quiz->onStart();
     ASSERT_EQ(fake.boxes.size(), 1);
     EXPECT_EQ(fake.boxes[0].text, kError2);
-    EXPECT_FALSE(quiz->Image1->isVisible());
+    EXPECT_FALSE(quiz->picture->isVisible());
     EXPECT_FALSE(pipe.Opened()) << "the picture step opened a named pipe and waited for a writer";
     ClearScreens();
 }

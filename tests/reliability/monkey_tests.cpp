@@ -3,22 +3,24 @@
 // moves, double-clicks on the clock and the marks, Return and Space on the focused button,
 // clock ticks and jumps, switches to another window and back, and boxes answered at random,
 // through all three courses. While a box is open it also presses, types and scrolls at the
-// window behind it, as a screen reader's actions can, and nothing of that may change a thing.
-// After every event the windows and the quiz state must agree with each other and with a
-// tally recomputed from the answers.
+// screens behind it, as a screen reader's actions can, and nothing of that may change a thing.
+// After every event the one window, its screens and the quiz state must agree with each other
+// and with a tally recomputed from the answers.
 //
 // MONKEY_SEED=<n> runs that seed alone; MONKEY_EVENTS=<n> sets the events per seed.
 // A failure names its seed and event number and lists the events before it.
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
+#include "menu_screen.h"
+#include "question_screen.h"
 #include "reliability_fixture.h"
+#include "results_screen.h"
+#include "screen_window.h"
 #include "text_format.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -78,8 +80,8 @@ public:
             // The box's own event loop goes on delivering the clock's ticks.
             for (int tick = Pick(0, 3); tick > 0; --tick) {
                 Advance(Uniform(0.0, 1.5));
-                if (Form2 *f = LoadedForm2(); f && f->Timer1->Interval() > 0)
-                    f->Timer1_Timer();
+                if (QuestionScreen *f = LoadedQuestionScreen(); f && f->clockTimer->Interval() > 0)
+                    f->onClockTimer();
             }
             InputBehindTheBox();
         };
@@ -135,7 +137,8 @@ private:
 
     void StartMenu()
     {
-        form1().show();
+        ShowScreen(menuScreen());
+        window_ = &TheWindow();
         Settle();
     }
 
@@ -144,17 +147,17 @@ private:
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (LoadedForm1())
+        if (LoadedMenuScreen())
             Module1::state.appFolder = folder_.AppFolder();
     }
 
-    Window *Loaded() const
+    Screen *Loaded() const
     {
-        if (LoadedForm1())
-            return LoadedForm1();
-        if (LoadedForm2())
-            return LoadedForm2();
-        return LoadedForm3();
+        if (LoadedMenuScreen())
+            return LoadedMenuScreen();
+        if (LoadedQuestionScreen())
+            return LoadedQuestionScreen();
+        return LoadedResultsScreen();
     }
 
     // A new course or a new quiz: the monkey picks how careful it is this time.
@@ -166,18 +169,18 @@ private:
         patient_ = Chance(0.3);
     }
 
-    QList<QAbstractButton *> Buttons(Window &w) const
+    QList<QAbstractButton *> Buttons(Screen &w) const
     {
         QList<QAbstractButton *> buttons;
         for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || !b->isEnabled())
                 continue;
-            if (&w == LoadedForm1() && b->objectName() == u"Command1")
+            if (&w == LoadedMenuScreen() && b->objectName() == u"Command1")
                 continue; // 終了: taken as its own rare event
             // A monkey that stays does not go back to the menu; a patient one lets the mock
             // exam's time run out rather than grade it.
-            if (&w == LoadedForm2() && ((stays_ && b->objectName() == u"Command1_0") ||
-                                        (patient_ && b->objectName() == u"Command5")))
+            if (&w == LoadedQuestionScreen() &&
+                ((stays_ && b->objectName() == u"Command1_0") || (patient_ && b->objectName() == u"Command5")))
                 continue;
             buttons.append(b);
         }
@@ -186,21 +189,22 @@ private:
 
     void Click()
     {
-        Window *w = Loaded();
+        Screen *w = Loaded();
         QList<QAbstractButton *> buttons = Buttons(*w);
         if (buttons.isEmpty())
             return Tick(1);
         QAbstractButton *b = PickOf(buttons);
         const QuizState &s = Module1::state;
         // An answer is right as often as the monkey's skill says.
-        if (Form2 *f = LoadedForm2(); f && (b == f->Command3[0] || b == f->Command3[1]) && s.screenState == Answering) {
+        if (QuestionScreen *f = LoadedQuestionScreen();
+            f && (b == f->answerButtons[0] || b == f->answerButtons[1]) && s.screenState == Answering) {
             const bool right = Chance(skill_);
             const qint16 correct = s.correctAnswer[s.drawOrder[s.position]];
-            b = f->Command3[(correct == Circle) == right ? 0 : 1];
+            b = f->answerButtons[(correct == Circle) == right ? 0 : 1];
         }
-        if (w == LoadedForm1() || b->objectName() == u"Command4")
+        if (w == LoadedMenuScreen() || b->objectName() == u"Command4")
             NewMood();
-        if (w == LoadedForm3() && b->objectName().startsWith(u"Command2")) {
+        if (w == LoadedResultsScreen() && b->objectName().startsWith(u"Command2")) {
             fake_.printerAvailable = Chance(0.8);
             fake_.printerFailAfterLines = Chance(0.2) ? Pick(0, 30) : -1;
         }
@@ -238,12 +242,12 @@ private:
 
     void DoubleClick()
     {
-        Form2 *f = LoadedForm2();
+        QuestionScreen *f = LoadedQuestionScreen();
         if (!f)
             return Click();
         QList<QWidget *> labels;
-        for (QWidget *label : {static_cast<QWidget *>(f->Label4), static_cast<QWidget *>(f->Label5[0]),
-                               static_cast<QWidget *>(f->Label5[1]), static_cast<QWidget *>(f->Label5[2])}) {
+        for (QWidget *label : {static_cast<QWidget *>(f->clockLabel), static_cast<QWidget *>(f->correctMarkLabel),
+                               static_cast<QWidget *>(f->verdictLabel), static_cast<QWidget *>(f->chosenMarkLabel)}) {
             if (label->isVisible())
                 labels.append(label);
         }
@@ -263,11 +267,11 @@ private:
         const qint16 position = s.position;
         int done = 0;
         for (; done < count; ++done) {
-            Form2 *f = LoadedForm2();
-            if (!f || f->Timer1->Interval() <= 0 || (wait && (s.screenState != state || s.position != position)))
+            QuestionScreen *f = LoadedQuestionScreen();
+            if (!f || f->clockTimer->Interval() <= 0 || (wait && (s.screenState != state || s.position != position)))
                 break;
             Advance(step >= 0 ? step : Uniform(0.0, 1.5));
-            f->Timer1_Timer();
+            f->onClockTimer();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         if (done > 0)
@@ -278,7 +282,7 @@ private:
     {
         const QuizState &s = Module1::state;
         // A perfect learner answers a special-exam question before its time is up.
-        if (skill_ == 1.0 && s.mode == SpecialExam && s.screenState == Answering && LoadedForm2() &&
+        if (skill_ == 1.0 && s.mode == SpecialExam && s.screenState == Answering && LoadedQuestionScreen() &&
             s.answers[s.position] == None)
             return Click();
         Tick(Pick(1, 600), Chance(0.7) ? 1.0 : -1, true);
@@ -288,16 +292,16 @@ private:
     // if the handler lets events through, otherwise just after.
     void QueuedTickThenClick()
     {
-        Form2 *f = LoadedForm2();
-        if (f && f->Timer1->Interval() > 0) {
+        QuestionScreen *f = LoadedQuestionScreen();
+        if (f && f->clockTimer->Interval() > 0) {
             Note("tick queued");
             QMetaObject::invokeMethod(
-                f, [f] { f->Timer1_Timer(); }, Qt::QueuedConnection);
+                f, [f] { f->onClockTimer(); }, Qt::QueuedConnection);
         }
         Click();
     }
 
-    // What the windows show and the quiz holds: anything a command could change.
+    // What the screens show and the quiz holds: anything a command could change.
     std::string Signature() const
     {
         const QuizState &s = Module1::state;
@@ -307,7 +311,8 @@ private:
             << fake_.printLog.size() << " |";
         for (qint16 a : s.answers)
             out << a;
-        for (Window *w : std::initializer_list<Window *>{LoadedForm1(), LoadedForm2(), LoadedForm3()}) {
+        for (Screen *w :
+             std::initializer_list<Screen *>{LoadedMenuScreen(), LoadedQuestionScreen(), LoadedResultsScreen()}) {
             if (!w)
                 continue;
             out << " | " << w->objectName().toStdString() << (w->isVisible() ? '+' : '-');
@@ -323,7 +328,7 @@ private:
         return out.str();
     }
 
-    // Presses, keys and bar moves at the windows behind an open box, the way a screen reader's
+    // Presses, keys and bar moves at the screens behind an open box, the way a screen reader's
     // actions reach them past the box's modality. None may run.
     void InputBehindTheBox()
     {
@@ -333,14 +338,15 @@ private:
         for (int n = Pick(1, 4); n > 0; --n) {
             // Behind a review's picture box the results screen is shown and the question
             // screen filled, both loaded.
-            QList<Window *> windows;
-            for (Window *w : std::initializer_list<Window *>{LoadedForm1(), LoadedForm2(), LoadedForm3()}) {
+            QList<Screen *> screens;
+            for (Screen *w :
+                 std::initializer_list<Screen *>{LoadedMenuScreen(), LoadedQuestionScreen(), LoadedResultsScreen()}) {
                 if (w)
-                    windows.append(w);
+                    screens.append(w);
             }
-            if (windows.isEmpty())
+            if (screens.isEmpty())
                 break;
-            Window *w = PickOf(windows);
+            Screen *w = PickOf(screens);
             const int kind = Pick(0, 3);
             if (kind == 0) {
                 QList<QAbstractButton *> buttons;
@@ -366,8 +372,8 @@ private:
                 ScrollBar *bar = PickOf(bars);
                 what += " move " + bar->objectName().toStdString();
                 bar->setValue(Pick(bar->minimum(), bar->maximum()));
-            } else if (Form2 *f = LoadedForm2()) {
-                Label *label = Chance(0.5) ? f->Label4 : f->Label5[2];
+            } else if (QuestionScreen *f = LoadedQuestionScreen()) {
+                Label *label = Chance(0.5) ? f->clockLabel : f->chosenMarkLabel;
                 what += " double-click " + label->objectName().toStdString();
                 QTest::mouseDClick(label, Qt::LeftButton);
             }
@@ -378,23 +384,24 @@ private:
                         "\n  before: " + before + "\n  after:  " + after;
     }
 
-    // Another program's window comes to the front and goes again. The first activation of a
+    // Another program's window comes to the front and goes again. The first activation of the
     // window just shown may place the focus; after that the focus stays where the learner put it.
     void SwitchWindows()
     {
-        Window *w = Loaded();
-        if (!w)
+        Screen *w = Loaded();
+        ScreenWindow *window = window_;
+        if (!w || !window)
             return;
         Note("switch to another window and back");
         ++coverage_["window switch"];
-        auto away = [w] {
+        auto away = [window] {
             QEvent deactivate(QEvent::WindowDeactivate);
-            QCoreApplication::sendEvent(w, &deactivate);
+            QCoreApplication::sendEvent(window, &deactivate);
             QEvent activate(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(w, &activate);
+            QCoreApplication::sendEvent(window, &activate);
         };
         away();
-        // The learner moves the focus (Tab) and goes away again.
+        // The learner moves the focus (Tab) among the shown screen's controls and goes away again.
         QList<QWidget *> focusable;
         for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
@@ -402,12 +409,13 @@ private:
         }
         if (!focusable.isEmpty() && Chance(0.7))
             PickOf(focusable)->setFocus(Qt::TabFocusReason);
-        QWidget *focus = w->focusWidget();
+        QWidget *focus = window->focusWidget();
         away();
-        if (w->focusWidget() != focus && switchFault_.empty())
+        if (window->focusWidget() != focus && switchFault_.empty())
             switchFault_ = "a window switch moved the focus from " +
                            (focus ? focus->objectName().toStdString() : std::string("(none)")) + " to " +
-                           (w->focusWidget() ? w->focusWidget()->objectName().toStdString() : std::string("(none)"));
+                           (window->focusWidget() ? window->focusWidget()->objectName().toStdString()
+                                                  : std::string("(none)"));
         if (Chance(0.2)) {
             // A real one, through the window system.
             if (!other_)
@@ -415,7 +423,7 @@ private:
             other_->show();
             other_->activateWindow();
             QCoreApplication::processEvents();
-            w->activateWindow();
+            window->activateWindow();
             QCoreApplication::processEvents();
             other_->hide();
         }
@@ -424,12 +432,13 @@ private:
     // Return or Space on the focused button, as a keyboard user presses it.
     void Key()
     {
-        Window *w = Loaded();
-        QWidget *focus = w ? w->focusWidget() : nullptr;
+        Screen *w = Loaded();
+        QWidget *focus = w && window_ ? window_->focusWidget() : nullptr;
         auto *button = qobject_cast<QAbstractButton *>(focus);
-        if (!button || !button->isVisible() || (w == LoadedForm1() && button->objectName() == u"Command1"))
+        if (!button || !button->isVisible() || !w->isAncestorOf(button) ||
+            (w == LoadedMenuScreen() && button->objectName() == u"Command1"))
             return Click();
-        if (w == LoadedForm1() || button->objectName() == u"Command4")
+        if (w == LoadedMenuScreen() || button->objectName() == u"Command4")
             NewMood();
         ++coverage_["key on a button"];
         const Qt::Key key = Chance(0.5) ? Qt::Key_Return : (Chance(0.5) ? Qt::Key_Enter : Qt::Key_Space);
@@ -440,16 +449,16 @@ private:
 
     void Exit()
     {
-        if (Form1 *menu = LoadedForm1()) {
+        if (MenuScreen *menu = LoadedMenuScreen()) {
             Note("click Form1.Command1 「終了」");
-            menu->Command1_Click();
+            menu->onExit();
         }
     }
 
     void Step()
     {
         const int roll = Pick(0, 99);
-        if (LoadedForm1() && Chance(0.1))
+        if (LoadedMenuScreen() && Chance(0.1))
             Exit();
         else if (roll < 45)
             Click();
@@ -494,17 +503,27 @@ private:
     std::string Fault()
     {
         const QuizState &s = Module1::state;
-        const int loaded = (LoadedForm1() != nullptr) + (LoadedForm2() != nullptr) + (LoadedForm3() != nullptr);
+        const int loaded = (LoadedMenuScreen() != nullptr) + (LoadedQuestionScreen() != nullptr) +
+                           (LoadedResultsScreen() != nullptr);
         if (loaded != 1)
-            return std::to_string(loaded) + " windows loaded";
-        Window *w = Loaded();
-        if (!w->isVisible())
-            return w->objectName().toStdString() + " loaded but hidden";
+            return std::to_string(loaded) + " screens loaded";
+        Screen *w = Loaded();
+        // One program window for the whole run, showing the loaded screen as its only page;
+        // a page left is gone once the event loop has run.
         int visibleWindows = 0;
         for (QWidget *top : QApplication::topLevelWidgets())
-            visibleWindows += top->isVisible() && qobject_cast<Window *>(top);
+            visibleWindows += top->isVisible() && qobject_cast<ScreenWindow *>(top);
         if (visibleWindows != 1)
-            return std::to_string(visibleWindows) + " windows visible";
+            return std::to_string(visibleWindows) + " program windows visible";
+        if (!window_ || !window_->isVisible())
+            return "the program's window was replaced or hidden";
+        const QList<Screen *> pages = window_->findChildren<Screen *>(Qt::FindDirectChildrenOnly);
+        const auto visiblePages = std::count_if(pages.begin(), pages.end(), [](Screen *p) { return p->isVisible(); });
+        if (visiblePages != 1 || pages.size() != 1)
+            return std::to_string(visiblePages) + " pages visible of " + std::to_string(pages.size()) +
+                   " in the window";
+        if (!w->isVisible() || ShownScreen() != w)
+            return w->objectName().toStdString() + " loaded but not shown";
         if (s.screenState == MessageShown)
             return "screenState left at MessageShown";
         if (!boxFault_.empty())
@@ -513,9 +532,9 @@ private:
             return switchFault_;
         ++coverage_[w->objectName().toStdString() + " mode " + std::to_string(s.mode) + " state " +
                     std::to_string(s.screenState)];
-        if (w == LoadedForm1())
+        if (w == LoadedMenuScreen())
             return {};
-        if ((w == LoadedForm3()) != (s.screenState == Results))
+        if ((w == LoadedResultsScreen()) != (s.screenState == Results))
             return w->objectName().toStdString() + " with screenState " + std::to_string(s.screenState);
         if (s.screenState == Setup)
             return {};
@@ -557,32 +576,32 @@ private:
         if (s.screenState != Results && (s.position < 0 || s.position >= limit))
             return "position " + std::to_string(s.position) + " outside 0.." + std::to_string(limit - 1);
 
-        if (Form2 *f = LoadedForm2()) {
+        if (QuestionScreen *f = LoadedQuestionScreen()) {
             const int place = s.screenState == Review && s.reviewScope == WrongOnly ? s.wrongList[s.position]
                                                                                    : s.position;
             const int k = s.drawOrder[place];
-            if (f->Label3->Caption() != QStringLiteral("第%1問").arg(place + 1))
-                return "Label3 shows " + f->Label3->Caption().toStdString() + " at place " + std::to_string(place);
-            if (f->Text1[0]->Text() != s.questionText[k])
+            if (f->numberLabel->Caption() != QStringLiteral("第%1問").arg(place + 1))
+                return "Label3 shows " + f->numberLabel->Caption().toStdString() + " at place " + std::to_string(place);
+            if (f->statementBox->Text() != s.questionText[k])
                 return "Text1_0 is not the statement of question " + std::to_string(k);
             const bool withPicture = !s.pictureFile[k].isEmpty();
-            if (f->Image1->isVisible() != withPicture ||
-                f->Text1[0]->width() != TwipsToPixels(withPicture ? 7335 : 10455))
+            if (f->picture->isVisible() != withPicture ||
+                f->statementBox->width() != TwipsToPixels(withPicture ? 7335 : 10455))
                 return "picture and statement width disagree for question " + std::to_string(k);
-            if (s.screenState != Answering && f->Text1[1]->Text() != s.explanationText[k])
+            if (s.screenState != Answering && f->explanationBox->Text() != s.explanationText[k])
                 return "Text1_1 is not the explanation of question " + std::to_string(k);
             if (s.screenState == Answering && s.mode == MockExam &&
-                (f->Timer1->Interval() <= 0 || s.clockState == Off || s.remainingTicks <= 0 ||
-                 s.remainingTicks > 1800 || f->HScroll2->value() != s.position + 1))
+                (f->clockTimer->Interval() <= 0 || s.clockState == Off || s.remainingTicks <= 0 ||
+                 s.remainingTicks > 1800 || f->placeBar->value() != s.position + 1))
                 return "mock exam answering without its clock or scroll bar in step";
             // A judged special-exam answer has no button to go on by: only the pause's ticks move it.
             if (s.screenState == Judged && s.mode == SpecialExam &&
-                (s.clockState != Alternate || f->Timer1->Interval() <= 0 || s.remainingTicks <= 0))
+                (s.clockState != Alternate || f->clockTimer->Interval() <= 0 || s.remainingTicks <= 0))
                 return "special exam judged with the pause not running (clockState " + std::to_string(s.clockState) +
-                       ", interval " + std::to_string(f->Timer1->Interval()) + ", remainingTicks " +
+                       ", interval " + std::to_string(f->clockTimer->Interval()) + ", remainingTicks " +
                        std::to_string(s.remainingTicks) + ")";
             if (s.screenState == Answering && s.mode == SpecialExam && s.clockState == Counting &&
-                (f->Timer1->Interval() <= 0 || s.remainingTicks <= 0 || s.remainingTicks > 100))
+                (f->clockTimer->Interval() <= 0 || s.remainingTicks <= 0 || s.remainingTicks > 100))
                 return "special exam counting with remainingTicks " + std::to_string(s.remainingTicks);
         }
         return {};
@@ -610,7 +629,8 @@ private:
     std::map<std::string, long> coverage_;
     std::string boxFault_;
     std::string switchFault_;
-    QPointer<QWidget> other_; // another program's window
+    QPointer<ScreenWindow> window_; // the program's window since the menu was last started
+    QPointer<QWidget> other_;       // another program's window
 };
 
 class MonkeyTest : public ::testing::Test {

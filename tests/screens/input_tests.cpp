@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every way a learner gives input, offscreen: presses through the buttons' accessibility
 // actions and keys while a box is open, Return on the focused button, and window switches.
-#include "form3.h"
+#include "results_screen.h"
 #include "qt_platform.h"
 #include "screen_fixture.h"
 
@@ -41,12 +41,12 @@ void DrawMissingPictureAt(FakePlatform &fake, int place, int count)
     fake.rndValues[place] = (kMissingPictureRecord - place + 0.5) / (kTestBankSize - place);
 }
 
-std::array<Window *, 3> LoadedWindows()
+std::array<Screen *, 3> LoadedScreens()
 {
-    return {LoadedForm1(), LoadedForm2(), LoadedForm3()};
+    return {LoadedMenuScreen(), LoadedQuestionScreen(), LoadedResultsScreen()};
 }
 
-// What a command could change: the quiz state, the windows and what they show.
+// What a command could change: the quiz state, the screens and what they show.
 std::string Snapshot(const FakePlatform &fake)
 {
     const QuizState &s = Module1::state;
@@ -56,7 +56,7 @@ std::string Snapshot(const FakePlatform &fake)
         << ", boxes " << fake.boxes.size() << ", printed " << fake.printLog.size() << "\nanswers";
     for (qint16 a : s.answers)
         out << ' ' << a;
-    for (Window *w : LoadedWindows()) {
+    for (Screen *w : LoadedScreens()) {
         if (!w)
             continue;
         out << '\n' << Name(w) << (w->isVisible() ? " shown:" : " hidden:");
@@ -70,11 +70,11 @@ std::string Snapshot(const FakePlatform &fake)
     return out.str();
 }
 
-// Everything that can reach the windows behind an open box: every button pressed, shown or
+// Everything that can reach the screens behind an open box: every button pressed, shown or
 // not, every bar moved, every label double-clicked, and Return, Enter and Space typed.
 void SendEverything()
 {
-    for (Window *w : LoadedWindows()) {
+    for (Screen *w : LoadedScreens()) {
         if (!w)
             continue;
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -108,11 +108,11 @@ const QString kError2 = QStringLiteral("Error2:画像読み込みエラー。");
 // A practice quiz of one question, answered wrong, on the results screen.
 void ToResults(InputTest &t)
 {
-    Form2 &f = t.Start(Practice, 1);
-    InputTest::Click(f.Command3[1]);
-    InputTest::Click(f.Command2);
+    QuestionScreen &f = t.Start(Practice, 1);
+    InputTest::Click(f.answerButtons[1]);
+    InputTest::Click(f.nextButton);
     InputTest::Flush();
-    ASSERT_NE(LoadedForm3(), nullptr);
+    ASSERT_NE(LoadedResultsScreen(), nullptr);
 }
 
 class BoxTest : public ScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -124,18 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.Open(Practice);
                                   DrawMissingPictureAt(t.fake, 0, 50);
                               },
-                              [](InputTest &) { InputTest::Click(form2().Command4); }, kError2},
+                              [](InputTest &) { InputTest::Click(questionScreen().startButton); }, kError2},
                       BoxCase{"error2_on_a_mock_answer",
                               [](InputTest &t) {
                                   t.Open(MockExam);
                                   DrawMissingPictureAt(t.fake, 1, 50);
-                                  InputTest::Click(form2().Command4);
+                                  InputTest::Click(questionScreen().startButton);
                               },
-                              [](InputTest &) { InputTest::Click(form2().Command3[0]); }, kError2},
+                              [](InputTest &) { InputTest::Click(questionScreen().answerButtons[0]); }, kError2},
                       BoxCase{"unanswered_questions", [](InputTest &t) { t.Start(MockExam); },
                               [](InputTest &t) {
                                   t.fake.answers = {BoxAnswer::No};
-                                  InputTest::Click(form2().Command5);
+                                  InputTest::Click(questionScreen().gradeButton);
                               },
                               QStringLiteral("すべての問題に解答していませんが、採点しますか？")},
                       BoxCase{"mock_time_up", [](InputTest &t) { t.Start(MockExam); },
@@ -156,18 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // screen while the question screen is being filled behind it.
                       BoxCase{"error2_in_review",
                               [](InputTest &t) {
-                                  Form2 &f = t.Open(Practice);
-                                  f.HScroll1->setValue(1);
+                                  QuestionScreen &f = t.Open(Practice);
+                                  f.countBar->setValue(1);
                                   t.fake.rndValues = {2.5 / kTestBankSize}; // record 2, "scene.png"
-                                  InputTest::Click(f.Command4);
-                                  InputTest::Click(f.Command3[1]);
-                                  InputTest::Click(f.Command2);
+                                  InputTest::Click(f.startButton);
+                                  InputTest::Click(f.answerButtons[1]);
+                                  InputTest::Click(f.nextButton);
                                   InputTest::Flush();
                                   ASSERT_TRUE(QFile::remove(t.Folder() + QStringLiteral("原付免許/scene.png")));
                               },
-                              [](InputTest &) { InputTest::Click(form3().Command1[0]); }, kError2},
+                              [](InputTest &) { InputTest::Click(resultsScreen().reviewButtons[0]); }, kError2},
                       BoxCase{"printer_dialog", [](InputTest &t) { ToResults(t); },
-                              [](InputTest &) { InputTest::Click(form3().Command2[1]); }, QString()}),
+                              [](InputTest &) { InputTest::Click(resultsScreen().printButtons[1]); }, QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_P(BoxTest, NothingSentBehindAnOpenBoxRuns)
@@ -199,25 +199,26 @@ TEST_P(BoxTest, NothingSentBehindAnOpenBoxRuns)
     }
     EXPECT_EQ(afterInput, atOpen);
     EXPECT_FALSE(BoxOpen());
-    // Afterwards the program goes on from where the box left it, on one window.
+    // Afterwards the program goes on from where the box left it, one screen in the window.
     int shown = 0;
-    for (Window *w : LoadedWindows())
+    for (Screen *w : LoadedScreens())
         shown += w && w->isVisible();
     EXPECT_EQ(shown, 1);
+    EXPECT_NE(ShownScreen(), nullptr);
 }
 
 TEST_F(InputTest, MenuCommandsWaitForTheBankErrorToClose)
 {
     QTemporaryDir empty;
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = empty.path() + QLatin1Char('/');
     fake.whileBoxOpen = [&] {
-        menu.Command1->click(); // 終了
-        for (PictureButton *course : menu.Command2)
+        menu.exitButton->click(); // 終了
+        for (PictureButton *course : menu.courseButtons)
             course->click();
     };
     // Called, not clicked: the fake's Exit throws, which must not pass through Qt's click.
-    EXPECT_THROW(menu.Command2_Click(Practice), ExitCalled);
+    EXPECT_THROW(menu.onCourse(Practice), ExitCalled);
     EXPECT_EQ(fake.boxes.size(), 1);
     EXPECT_EQ(fake.exits, QList<int>{1});
 }
@@ -227,19 +228,20 @@ TEST_F(InputTest, MenuCommandsWaitForTheBankErrorToClose)
 // the box's event loop, and the box with it.
 TEST_F(InputTest, PressesBehindARealErrorBoxDoNothing)
 {
-    Form2 &f = Open(Practice);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QPointer<Form2> screen(&f);
+    QuestionScreen &f = Open(Practice);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
+    QPointer<QuestionScreen> screen(&f);
+    QPointer<ScreenWindow> window(&TheWindow());
     DrawMissingPictureAt(fake, 0, 50);
     QWidget *owner = nullptr;
     fake.whileBoxOpen = [&] {
         QTimer::singleShot(0, [&] {
             if (screen)
-                Press(screen->Command3[0]);
+                Press(screen->answerButtons[0]);
         });
         QTimer::singleShot(300, [&] {
             if (screen)
-                Press(screen->Command1[0]);
+                Press(screen->backButton);
         });
         QTimer::singleShot(700, [&] {
             if (QMessageBox *box = ShownBox()) {
@@ -250,27 +252,30 @@ TEST_F(InputTest, PressesBehindARealErrorBoxDoNothing)
         const RecordedBox &b = fake.boxes.last();
         QtPlatform().MessageBox(b.text, b.buttons, b.icon);
     };
-    Click(f.Command4);
+    Click(f.startButton);
     fake.whileBoxOpen = nullptr;
     Flush();
 
     ASSERT_TRUE(screen);
-    EXPECT_EQ(owner, screen.data());
-    EXPECT_EQ(LoadedForm2(), screen.data());
-    EXPECT_EQ(LoadedForm1(), nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(owner, window.data());
+    EXPECT_EQ(ShownScreen(), screen.data());
+    EXPECT_EQ(LoadedQuestionScreen(), screen.data());
+    EXPECT_EQ(LoadedMenuScreen(), nullptr);
     EXPECT_EQ(Module1::state.screenState, Answering);
     EXPECT_EQ(Module1::state.answers[0], None);
     EXPECT_EQ(VisibleControls(f),
               SortedNames(QStringLiteral("Label15 Label1 Label2 Label3 Text1_0 Command1_0 Command3_0 Command3_1")));
 }
 
-// A box belongs to the screen in use, never to a window just unloaded, which may still be
-// the active one until the window system catches up.
-TEST_F(InputTest, RealBoxBelongsToTheScreenInUse)
+// A box belongs to the program's window while it shows the screen in use, never to a screen
+// just unloaded.
+TEST_F(InputTest, RealBoxBelongsToTheWindowOfTheScreenInUse)
 {
     ToResults(*this);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form3()));
-    Click(form3().Command3); // back to the set-up; the results screen is unloaded
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
+    QPointer<ResultsScreen> left(&resultsScreen());
+    Click(left->backButton); // back to the set-up; the results screen is unloaded
     QWidget *owner = nullptr;
     QTimer::singleShot(100, [&] {
         if (QMessageBox *box = ShownBox()) {
@@ -279,16 +284,19 @@ TEST_F(InputTest, RealBoxBelongsToTheScreenInUse)
         }
     });
     QtPlatform().MessageBox(QStringLiteral("テスト"), BoxButtons::Ok, BoxIcon::Exclamation);
-    ASSERT_NE(LoadedForm2(), nullptr);
-    EXPECT_EQ(owner, LoadedForm2());
+    ASSERT_NE(LoadedQuestionScreen(), nullptr);
+    EXPECT_EQ(ShownScreen(), LoadedQuestionScreen());
+    EXPECT_EQ(owner, &TheWindow());
+    EXPECT_NE(owner, left.data());
 }
 
-// Should a window be unloaded while a box is open, it is destroyed only once the box closes:
-// the box's event loop runs deferred deletes, and the box may be the window's child.
-TEST_F(InputTest, WindowUnloadedUnderABoxOutlivesTheBox)
+// Should a screen be unloaded while a box is open, it is destroyed only once the box closes:
+// the box's event loop runs deferred deletes. The window, the box's owner, stays.
+TEST_F(InputTest, ScreenUnloadedUnderABoxOutlivesTheBox)
 {
     Start(MockExam);
-    QPointer<Form2> screen(LoadedForm2());
+    QPointer<QuestionScreen> screen(LoadedQuestionScreen());
+    QPointer<ScreenWindow> window(&TheWindow());
     bool aliveInBox = false;
     fake.answers = {BoxAnswer::No};
     fake.whileBoxOpen = [&] {
@@ -296,11 +304,12 @@ TEST_F(InputTest, WindowUnloadedUnderABoxOutlivesTheBox)
         Flush();
         aliveInBox = !screen.isNull();
     };
-    Click(screen->Command5);
+    Click(screen->gradeButton);
     EXPECT_TRUE(aliveInBox);
     EXPECT_TRUE(screen);
     Flush();
     EXPECT_FALSE(screen);
+    EXPECT_TRUE(window);
 }
 
 // ---- Keys ----
@@ -314,13 +323,19 @@ void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 // A whole practice round by keyboard alone: Tab, Return and keypad Enter press the focused
-// button on every screen, and each screen puts the focus where the next key belongs.
+// button on every screen, and each screen puts the focus where the next key belongs. The
+// screens change in one window, which keeps the keyboard throughout.
 TEST_F(InputTest, KeyboardAloneGoesRoundEveryScreen)
 {
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = Folder();
-    menu.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    ShowScreen(menu);
+    QPointer<ScreenWindow> window(&TheWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The window shows `screen` and is still the active one.
+    auto shows = [&](Screen *screen) {
+        return screen && ShownScreen() == screen && window && QApplication::activeWindow() == window;
+    };
     EXPECT_EQ(Name(QApplication::focusWidget()), "Picture1");
     Type(Qt::Key_Tab);
     Type(Qt::Key_Tab);
@@ -329,9 +344,8 @@ TEST_F(InputTest, KeyboardAloneGoesRoundEveryScreen)
     Type(Qt::Key_Return);
     Flush();
 
-    Form2 *f = LoadedForm2();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QuestionScreen *f = LoadedQuestionScreen();
+    ASSERT_TRUE(shows(f));
     EXPECT_EQ(Name(QApplication::focusWidget()), "Command4");
     Type(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(Name(QApplication::focusWidget()), "HScroll1");
@@ -345,36 +359,32 @@ TEST_F(InputTest, KeyboardAloneGoesRoundEveryScreen)
     Type(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(Module1::state.screenState, Judged);
     ASSERT_EQ(Name(QApplication::focusWidget()), "Command2");
-    EXPECT_EQ(f->Command2->Caption(), QStringLiteral("結果表示"));
+    EXPECT_EQ(f->nextButton->Caption(), QStringLiteral("結果表示"));
     Type(Qt::Key_Return);
     Flush();
 
-    Form3 *results = LoadedForm3();
-    ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(results));
+    ResultsScreen *results = LoadedResultsScreen();
+    ASSERT_TRUE(shows(results));
     ASSERT_EQ(Name(QApplication::focusWidget()), "Command1_1"); // all right: no wrong-only review
     Type(Qt::Key_Return);
     Flush();
 
-    f = LoadedForm2();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f = LoadedQuestionScreen();
+    ASSERT_TRUE(shows(f));
     EXPECT_EQ(Module1::state.screenState, Review);
     ASSERT_EQ(Name(QApplication::focusWidget()), "HScroll2");
     Type(Qt::Key_Tab);
     ASSERT_EQ(Name(QApplication::focusWidget()), "Command1_1");
     Type(Qt::Key_Return); // 結果表示に戻る
     Flush();
-    results = LoadedForm3();
-    ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(results));
-    results->Command3->setFocus();
+    results = LoadedResultsScreen();
+    ASSERT_TRUE(shows(results));
+    results->backButton->setFocus();
     Type(Qt::Key_Return); // 出題画面に戻る
     Flush();
 
-    f = LoadedForm2();
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f = LoadedQuestionScreen();
+    ASSERT_TRUE(shows(f));
     EXPECT_EQ(Module1::state.screenState, ScreenState::Setup);
     ASSERT_EQ(Name(QApplication::focusWidget()), "Command4");
     Type(Qt::Key_Tab, Qt::ShiftModifier);
@@ -382,38 +392,40 @@ TEST_F(InputTest, KeyboardAloneGoesRoundEveryScreen)
     ASSERT_EQ(Name(QApplication::focusWidget()), "Command1_0");
     Type(Qt::Key_Return); // メニューに戻る
     Flush();
-    EXPECT_NE(LoadedForm1(), nullptr);
-    EXPECT_EQ(LoadedForm2(), nullptr);
+    EXPECT_TRUE(shows(LoadedMenuScreen()));
+    EXPECT_EQ(LoadedQuestionScreen(), nullptr);
 }
 
 // A held Return presses once, as a held Space does.
 TEST_F(InputTest, HeldReturnPressesOnce)
 {
-    Form2 &f = Start(MockExam);
-    f.Command3[0]->setFocus();
+    QuestionScreen &f = Start(MockExam);
+    f.answerButtons[0]->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(f.Command3[0], &press);
-    QApplication::sendEvent(f.Command3[0], &repeat);
-    QApplication::sendEvent(f.Command3[0], &repeat);
+    QApplication::sendEvent(f.answerButtons[0], &press);
+    QApplication::sendEvent(f.answerButtons[0], &repeat);
+    QApplication::sendEvent(f.answerButtons[0], &repeat);
     EXPECT_EQ(Module1::state.position, 1);
 }
 
 // In a box the box's own keys answer it: Return its default button, N いいえ(&N).
 TEST_F(InputTest, BoxKeysAnswerTheBox)
 {
-    Form2 &f = Open(MockExam);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Open(MockExam);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
     const struct {
         Qt::Key key;
         BoxAnswer answer;
     } cases[] = {{Qt::Key_Return, BoxAnswer::Yes}, {Qt::Key_N, BoxAnswer::No}, {Qt::Key_Escape, BoxAnswer::No}};
     for (const auto &c : cases) {
-        QTimer::singleShot(100, [&] {
+        // The timers end with the case, so a late one cannot close a box of a later test.
+        QObject scope;
+        QTimer::singleShot(100, &scope, [&] {
             if (QMessageBox *box = ShownBox())
                 QTest::keyClick(box, c.key);
         });
-        QTimer::singleShot(2000, [] {
+        QTimer::singleShot(2000, &scope, [] {
             if (QMessageBox *box = ShownBox())
                 box->done(0); // the key did nothing: close it anyway so the test goes on
         });
@@ -424,23 +436,25 @@ TEST_F(InputTest, BoxKeysAnswerTheBox)
 
 // ---- Window switches ----
 
-// The focus rule of the question screen belongs to the hand-over: coming back from another
-// program, or from a box of the program, leaves the focus where the learner put it.
+// The focus rule of the question screen belongs to the window coming to show it: coming back
+// from another program, or from a box of the program, leaves the focus where the learner put it.
 TEST_F(InputTest, ReturningToTheQuestionScreenKeepsTheFocus)
 {
-    Form2 &f = Open(Practice);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    ASSERT_EQ(Name(f.focusWidget()), "Command4");
-    f.HScroll1->setFocus();
+    QuestionScreen &f = Open(Practice);
+    ScreenWindow &window = TheWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(Name(QApplication::focusWidget()), "Command4");
+    f.countBar->setFocus();
 
     QWidget otherProgram;
     otherProgram.setWindowTitle(QStringLiteral("another program"));
     otherProgram.show();
     otherProgram.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&otherProgram));
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    EXPECT_EQ(Name(f.focusWidget()), "HScroll1") << "after another program";
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(ShownScreen(), &f);
+    EXPECT_EQ(Name(QApplication::focusWidget()), "HScroll1") << "after another program";
     otherProgram.hide();
 
     QTimer::singleShot(100, [] {
@@ -448,9 +462,10 @@ TEST_F(InputTest, ReturningToTheQuestionScreenKeepsTheFocus)
             box->done(0);
     });
     QtPlatform().MessageBox(QStringLiteral("テスト"), BoxButtons::Ok, BoxIcon::Exclamation);
-    f.activateWindow(); // as the window manager does once the box is gone
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    EXPECT_EQ(Name(f.focusWidget()), "HScroll1") << "after a box";
+    window.activateWindow(); // as the window manager does once the box is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(ShownScreen(), &f);
+    EXPECT_EQ(Name(QApplication::focusWidget()), "HScroll1") << "after a box";
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The menu and question screens, offscreen: what each display shows, the clocks' faces,
-// the bank error, and where windows stand as one hands over to the next.
+// the bank error, and where the one window stands as one screen hands over to the next.
 #include "clock.h"
-#include "form3.h"
 #include "question_display.h"
+#include "results_screen.h"
 #include "screen_fixture.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <functional>
 
@@ -52,63 +53,68 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(SetupScreenTest, CourseButtonOpensItsSetupScreen)
 {
     const SetupCase &c = GetParam();
-    Form2 &f = Open(c.mode);
+    QuestionScreen &f = Open(c.mode);
 
-    EXPECT_EQ(LoadedForm1(), nullptr);
+    EXPECT_EQ(LoadedMenuScreen(), nullptr);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<Window *>(w); }), 1);
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<ScreenWindow *>(w); }),
+              1);
+    EXPECT_EQ(ShownScreen(), &f);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(Module1::state.screenState, ScreenState::Setup);
     EXPECT_EQ(Module1::state.clockState, Off);
     EXPECT_EQ(Module1::state.bankSize, kTestBankSize);
     EXPECT_EQ(VisibleControls(f), SortedNames(c.visible));
-    EXPECT_EQ(f.Label15->Caption(), c.title);
-    EXPECT_EQ(f.Label6[1]->Caption(), c.instruction);
-    EXPECT_EQ(f.Label2->Caption(), QStringLiteral(" 50"));
-    EXPECT_EQ(f.Command4->Caption(), QStringLiteral("出題開始"));
-    EXPECT_EQ(f.Command4->pos(), QPoint(Px(1320), Px(1440)));
-    EXPECT_EQ(f.Command1[0]->Caption(), QStringLiteral("メニューに戻る"));
+    EXPECT_EQ(f.titleLabel->Caption(), c.title);
+    EXPECT_EQ(f.instructionLabel->Caption(), c.instruction);
+    EXPECT_EQ(f.countLabel->Caption(), QStringLiteral(" 50"));
+    EXPECT_EQ(f.startButton->Caption(), QStringLiteral("出題開始"));
+    EXPECT_EQ(f.startButton->pos(), QPoint(Px(1320), Px(1440)));
+    EXPECT_EQ(f.backButton->Caption(), QStringLiteral("メニューに戻る"));
     if (c.mode == Practice) {
-        EXPECT_EQ(f.HScroll1->minimum(), 1);
-        EXPECT_EQ(f.HScroll1->maximum(), kTestBankSize);
-        EXPECT_EQ(f.HScroll1->value(), 50);
+        EXPECT_EQ(f.countBar->minimum(), 1);
+        EXPECT_EQ(f.countBar->maximum(), kTestBankSize);
+        EXPECT_EQ(f.countBar->value(), 50);
     }
 
-    // The window itself: caption, fixed client size, white ground.
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("ミルカナ原付免許試験Ver1.01"));
+    // The window showing it: caption, fixed client size (the page's), white ground.
+    const ScreenWindow &window = TheWindow();
+    EXPECT_EQ(f.window(), &window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("ミルカナ原付免許試験Ver1.01"));
     EXPECT_EQ(f.size(), QSize(Px(11610), Px(7230)));
-    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(window.size(), f.size());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(f.palette().color(QPalette::Window), Colors::White);
 
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
     EXPECT_EQ(Name(f.focusWidget()), "Command4");
 }
 
 TEST_F(WindowTest, QuestionCountBarSetsTheCount)
 {
-    Form2 &f = Open(Practice);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.HScroll1->setFocus();
-    QTest::keyClick(f.HScroll1, Qt::Key_Left);
-    EXPECT_EQ(f.Label2->Caption(), QStringLiteral(" 49"));
-    QTest::keyClick(f.HScroll1, Qt::Key_Right);
-    QTest::keyClick(f.HScroll1, Qt::Key_Right);
-    EXPECT_EQ(f.Label2->Caption(), QStringLiteral(" 51"));
-    f.HScroll1->setValue(20);
+    QuestionScreen &f = Open(Practice);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
+    f.countBar->setFocus();
+    QTest::keyClick(f.countBar, Qt::Key_Left);
+    EXPECT_EQ(f.countLabel->Caption(), QStringLiteral(" 49"));
+    QTest::keyClick(f.countBar, Qt::Key_Right);
+    QTest::keyClick(f.countBar, Qt::Key_Right);
+    EXPECT_EQ(f.countLabel->Caption(), QStringLiteral(" 51"));
+    f.countBar->setValue(20);
     EXPECT_EQ(Module1::state.questionCount, 20);
-    EXPECT_EQ(f.Label2->Caption(), QStringLiteral(" 20"));
-    f.HScroll1->setValue(1);
-    EXPECT_EQ(f.Label2->Caption(), QStringLiteral(" 1"));
+    EXPECT_EQ(f.countLabel->Caption(), QStringLiteral(" 20"));
+    f.countBar->setValue(1);
+    EXPECT_EQ(f.countLabel->Caption(), QStringLiteral(" 1"));
 }
 
 // ---- What each display shows ----
 
 struct DisplayCase {
     const char *name;
-    std::function<Form2 &(ScreenTest &)> drive;
+    std::function<QuestionScreen &(ScreenTest &)> drive;
     QString visible; // beyond kBase
     const char *focus;
-    QString backCaption; // Command1(0)
+    QString backCaption; // backButton
 };
 
 void PrintTo(const DisplayCase &c, std::ostream *os)
@@ -118,15 +124,15 @@ void PrintTo(const DisplayCase &c, std::ostream *os)
 
 // A mock exam of 50 with question 1 answered wrong (×) and the rest unanswered, graded, then
 // the wrong-only review (all 50 places) opened from the results screen.
-Form2 &ReviewOfMock(ScreenTest &t)
+QuestionScreen &ReviewOfMock(ScreenTest &t)
 {
-    Form2 &f = t.Start(MockExam);
-    ScreenTest::Click(f.Command3[1]);
-    ScreenTest::Click(f.Command5);
-    EXPECT_NE(LoadedForm3(), nullptr);
-    form3().Command1_Click(WrongOnly);
+    QuestionScreen &f = t.Start(MockExam);
+    ScreenTest::Click(f.answerButtons[1]);
+    ScreenTest::Click(f.gradeButton);
+    EXPECT_NE(LoadedResultsScreen(), nullptr);
+    resultsScreen().onReview(WrongOnly);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return form2();
+    return questionScreen();
 }
 
 const QString kBack = QStringLiteral("メニューに戻る");
@@ -137,63 +143,63 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, DisplayTest,
     ::testing::Values(
         DisplayCase{"practice_question_with_picture",
-                    [](ScreenTest &t) -> Form2 & { return t.Start(Practice, 7); },
+                    [](ScreenTest &t) -> QuestionScreen & { return t.Start(Practice, 7); },
                     QStringLiteral("Image1 Command3_0 Command3_1"), "Command3_0", kBack},
         DisplayCase{"mock_question_answered_with_picture",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(MockExam);
-                        ScreenTest::Click(f.Command3[0]);
-                        f.HScroll2->setValue(1);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(MockExam);
+                        ScreenTest::Click(f.answerButtons[0]);
+                        f.placeBar->setValue(1);
                         return f;
                     },
                     QStringLiteral("Image1 Command3_0 Command3_1 Label5_2 Label4 Label7_0 Label7_1 HScroll2 Command5"),
                     "Command3_0", kBack},
         DisplayCase{"mock_question_unanswered",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(MockExam);
-                        ScreenTest::Click(f.Command3[0]);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(MockExam);
+                        ScreenTest::Click(f.answerButtons[0]);
                         return f;
                     },
                     QStringLiteral("Command3_0 Command3_1 Label4 Label7_0 Label7_1 HScroll2 Command5"), "Command3_0",
                     kBack},
-        DisplayCase{"special_question", [](ScreenTest &t) -> Form2 & { return t.Start(SpecialExam); },
+        DisplayCase{"special_question", [](ScreenTest &t) -> QuestionScreen & { return t.Start(SpecialExam); },
                     QStringLiteral("Image1 Command3_0 Command3_1 Label4"), "Command3_0", kBack},
         DisplayCase{"special_question_answered_cross",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(SpecialExam);
-                        ScreenTest::Click(f.Command3[1]);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(SpecialExam);
+                        ScreenTest::Click(f.answerButtons[1]);
                         return f;
                     },
                     QStringLiteral("Image1 Command3_0 Command3_1 Label4 Label5_2"), "Command3_1", kBack},
         DisplayCase{"practice_answer",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(Practice, 7);
-                        ScreenTest::Click(f.Command3[0]);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(Practice, 7);
+                        ScreenTest::Click(f.answerButtons[0]);
                         return f;
                     },
                     QStringLiteral("Image1 Label5_0 Label5_1 Label5_2 Text1_1 Command2"), "Command2", kBack},
         DisplayCase{"special_answer_answered",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(SpecialExam);
-                        ScreenTest::Click(f.Command3[0]);
-                        ScreenTest::DoubleClick(f.Label5[2]);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(SpecialExam);
+                        ScreenTest::Click(f.answerButtons[0]);
+                        ScreenTest::DoubleClick(f.chosenMarkLabel);
                         return f;
                     },
                     QStringLiteral("Image1 Label5_0 Label5_1 Label5_2 Text1_1 Label4"), nullptr, kBack},
         DisplayCase{"special_answer_unanswered",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = t.Start(SpecialExam);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = t.Start(SpecialExam);
                         ScreenTest::Tick(100);
                         return f;
                     },
                     QStringLiteral("Image1 Label5_0 Label5_1 Text1_1 Label4"), nullptr, kBack},
-        DisplayCase{"review_answered", [](ScreenTest &t) -> Form2 & { return ReviewOfMock(t); },
+        DisplayCase{"review_answered", [](ScreenTest &t) -> QuestionScreen & { return ReviewOfMock(t); },
                     QStringLiteral("Image1 Label5_0 Label5_1 Label5_2 Text1_1 Label7_0 Label7_1 HScroll2 Command1_1"),
                     nullptr, QStringLiteral("出題画面に戻る")},
         DisplayCase{"review_unanswered",
-                    [](ScreenTest &t) -> Form2 & {
-                        Form2 &f = ReviewOfMock(t);
-                        f.HScroll2->setValue(2);
+                    [](ScreenTest &t) -> QuestionScreen & {
+                        QuestionScreen &f = ReviewOfMock(t);
+                        f.placeBar->setValue(2);
                         return f;
                     },
                     QStringLiteral("Label5_0 Label5_1 Text1_1 Label7_0 Label7_1 HScroll2 Command1_1"), nullptr,
@@ -203,138 +209,138 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(DisplayTest, ShowsExactlyItsControls)
 {
     const DisplayCase &c = GetParam();
-    Form2 &f = c.drive(*this);
+    QuestionScreen &f = c.drive(*this);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(VisibleControls(f), SortedNames(kBase + c.visible));
     if (c.focus) {
         EXPECT_EQ(Name(f.focusWidget()), c.focus);
     }
-    EXPECT_EQ(f.Command1[0]->Caption(), c.backCaption);
-    if (f.Command1[1]->isVisibleTo(&f)) {
-        EXPECT_EQ(f.Command1[1]->Caption(), QStringLiteral("結果表示に戻る"));
+    EXPECT_EQ(f.backButton->Caption(), c.backCaption);
+    if (f.resultsButton->isVisibleTo(&f)) {
+        EXPECT_EQ(f.resultsButton->Caption(), QStringLiteral("結果表示に戻る"));
     }
 }
 
 TEST_F(WindowTest, ReviewTakesTheFocusToItsBarWhenActivated)
 {
-    Form2 &f = ReviewOfMock(*this);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QuestionScreen &f = ReviewOfMock(*this);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
     EXPECT_EQ(Name(f.focusWidget()), "HScroll2");
     // The wrong-only list of a mock exam with 49 unanswered questions: the bar runs over all 50.
-    EXPECT_EQ(f.HScroll2->maximum(), 50);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第1問"));
+    EXPECT_EQ(f.placeBar->maximum(), 50);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第1問"));
 }
 
 TEST_F(WindowTest, ReviewBarKeepsTheFocusFromItemToItem)
 {
-    Form2 &f = ReviewOfMock(*this);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QuestionScreen &f = ReviewOfMock(*this);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
     ASSERT_EQ(Name(f.focusWidget()), "HScroll2");
     // Right steps on to the next item, Left back, and the bar keeps the focus throughout.
     for (int item = 2; item <= 4; ++item) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        EXPECT_EQ(f.HScroll2->value(), item);
-        EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第%1問").arg(item));
+        EXPECT_EQ(f.placeBar->value(), item);
+        EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第%1問").arg(item));
         EXPECT_EQ(Name(QApplication::focusWidget()), "HScroll2");
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第3問"));
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第3問"));
     EXPECT_EQ(Name(QApplication::focusWidget()), "HScroll2");
 }
 
 TEST_F(WindowTest, ReviewBarArrowClickStepsOnce)
 {
-    Form2 &f = ReviewOfMock(*this);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    const QPoint rightArrow(f.HScroll2->width() - 4, f.HScroll2->height() / 2);
-    QTest::mousePress(f.HScroll2, Qt::LeftButton, {}, rightArrow);
-    QTest::mouseRelease(f.HScroll2, Qt::LeftButton, {}, rightArrow);
+    QuestionScreen &f = ReviewOfMock(*this);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
+    const QPoint rightArrow(f.placeBar->width() - 4, f.placeBar->height() / 2);
+    QTest::mousePress(f.placeBar, Qt::LeftButton, {}, rightArrow);
+    QTest::mouseRelease(f.placeBar, Qt::LeftButton, {}, rightArrow);
     QTest::qWait(700); // longer than the bar's auto-repeat delay
-    EXPECT_EQ(f.HScroll2->value(), 2);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第2問"));
+    EXPECT_EQ(f.placeBar->value(), 2);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第2問"));
 }
 
 TEST_F(WindowTest, ReviewButtonsLeadBackToSetupOrResults)
 {
-    Form2 &f = ReviewOfMock(*this);
-    Click(f.Command1[0]);
+    QuestionScreen &f = ReviewOfMock(*this);
+    Click(f.backButton);
     EXPECT_EQ(Module1::state.screenState, ScreenState::Setup);
     EXPECT_EQ(VisibleControls(f), SortedNames(QStringLiteral("Label15 Label1 Label2 Label6_1 Command4 Label6_0 Command1_0")));
-    EXPECT_EQ(f.Command1[0]->Caption(), QStringLiteral("メニューに戻る"));
+    EXPECT_EQ(f.backButton->Caption(), QStringLiteral("メニューに戻る"));
     EXPECT_EQ(Name(f.focusWidget()), "Command4");
     UnloadAll();
 
-    Form2 &again = ReviewOfMock(*this);
-    Click(again.Command1[1]);
+    QuestionScreen &again = ReviewOfMock(*this);
+    Click(again.resultsButton);
     Flush();
     EXPECT_EQ(Module1::state.screenState, Results);
-    EXPECT_EQ(LoadedForm2(), nullptr);
-    ASSERT_NE(LoadedForm3(), nullptr);
-    EXPECT_TRUE(LoadedForm3()->isVisible());
+    EXPECT_EQ(LoadedQuestionScreen(), nullptr);
+    ASSERT_NE(LoadedResultsScreen(), nullptr);
+    EXPECT_TRUE(LoadedResultsScreen()->isVisible());
 }
 
 TEST_F(WindowTest, EachDisplayReadsItsPictureOnce)
 {
-    Form2 &f = Start(MockExam);
+    QuestionScreen &f = Start(MockExam);
     EXPECT_EQ(fake.pictureLoads, 1);
-    Click(f.Command3[0]); // to question 2, no picture
+    Click(f.answerButtons[0]); // to question 2, no picture
     EXPECT_EQ(fake.pictureLoads, 1);
-    Click(f.Command3[0]); // to question 3, a picture
+    Click(f.answerButtons[0]); // to question 3, a picture
     EXPECT_EQ(fake.pictureLoads, 2);
-    f.HScroll2->setValue(1);
+    f.placeBar->setValue(1);
     EXPECT_EQ(fake.pictureLoads, 3);
 }
 
 TEST_F(WindowTest, QuestionNumberWidthAndFontSizesFollowTheQuestion)
 {
-    Form2 &f = Start(MockExam);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第1問"));
-    EXPECT_EQ(WidthTwips(f.Text1[0]), 7335);
-    EXPECT_EQ(f.Text1[0]->FontSize(), 18);
-    EXPECT_TRUE(f.Text1[0]->Text().startsWith(QStringLiteral("この標識のある道路")));
-    ASSERT_FALSE(f.Image1->pixmap().isNull());
-    EXPECT_EQ(f.Image1->pixmap().toImage().pixelColor(60, 60), QColor(0, 70, 180));
+    QuestionScreen &f = Start(MockExam);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第1問"));
+    EXPECT_EQ(WidthTwips(f.statementBox), 7335);
+    EXPECT_EQ(f.statementBox->FontSize(), 18);
+    EXPECT_TRUE(f.statementBox->Text().startsWith(QStringLiteral("この標識のある道路")));
+    ASSERT_FALSE(f.picture->pixmap().isNull());
+    EXPECT_EQ(f.picture->pixmap().toImage().pixelColor(60, 60), QColor(0, 70, 180));
 
-    f.HScroll2->setValue(2);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第2問"));
-    EXPECT_EQ(WidthTwips(f.Text1[0]), 10455);
-    EXPECT_EQ(f.Text1[0]->FontSize(), 16);
-    EXPECT_FALSE(f.Image1->isVisibleTo(&f));
+    f.placeBar->setValue(2);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第2問"));
+    EXPECT_EQ(WidthTwips(f.statementBox), 10455);
+    EXPECT_EQ(f.statementBox->FontSize(), 16);
+    EXPECT_FALSE(f.picture->isVisibleTo(&f));
 
-    f.HScroll2->setValue(12);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第12問"));
+    f.placeBar->setValue(12);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第12問"));
     EXPECT_TRUE(fake.boxes.isEmpty());
 }
 
 TEST_F(WindowTest, PracticeVerdictMarksAndNextButton)
 {
     // Record 0 is ○, record 1 is ×; two questions.
-    Form2 &f = Start(Practice, 2);
-    Click(f.Command3[1]);
-    EXPECT_EQ(f.Label5[0]->Caption(), QStringLiteral("答え○"));
-    EXPECT_EQ(f.Label5[1]->Caption(), QStringLiteral("間違い"));
-    EXPECT_EQ(f.Label5[1]->ForeColor(), Colors::Red);
-    EXPECT_EQ(f.Label5[2]->Caption(), QStringLiteral("×"));
-    EXPECT_EQ(f.Text1[1]->FontSize(), 12);
-    EXPECT_EQ(f.Command2->Caption(), QStringLiteral("次の問題"));
+    QuestionScreen &f = Start(Practice, 2);
+    Click(f.answerButtons[1]);
+    EXPECT_EQ(f.correctMarkLabel->Caption(), QStringLiteral("答え○"));
+    EXPECT_EQ(f.verdictLabel->Caption(), QStringLiteral("間違い"));
+    EXPECT_EQ(f.verdictLabel->ForeColor(), Colors::Red);
+    EXPECT_EQ(f.chosenMarkLabel->Caption(), QStringLiteral("×"));
+    EXPECT_EQ(f.explanationBox->FontSize(), 12);
+    EXPECT_EQ(f.nextButton->Caption(), QStringLiteral("次の問題"));
     EXPECT_EQ(fake.beeps, 1);
 
-    Click(f.Command2);
-    Click(f.Command3[1]);
-    EXPECT_EQ(f.Label5[0]->Caption(), QStringLiteral("答え×"));
-    EXPECT_EQ(f.Label5[1]->Caption(), QStringLiteral("正解"));
-    EXPECT_EQ(f.Label5[1]->ForeColor(), Colors::Blue);
-    EXPECT_EQ(f.Command2->Caption(), QStringLiteral("結果表示"));
+    Click(f.nextButton);
+    Click(f.answerButtons[1]);
+    EXPECT_EQ(f.correctMarkLabel->Caption(), QStringLiteral("答え×"));
+    EXPECT_EQ(f.verdictLabel->Caption(), QStringLiteral("正解"));
+    EXPECT_EQ(f.verdictLabel->ForeColor(), Colors::Blue);
+    EXPECT_EQ(f.nextButton->Caption(), QStringLiteral("結果表示"));
     EXPECT_EQ(fake.beeps, 1);
 }
 
 TEST_F(WindowTest, MissingPictureIsReportedOnceAndTheQuestionShownWithoutIt)
 {
-    Form2 &f = Open(MockExam);
+    QuestionScreen &f = Open(MockExam);
     // The first draw takes the last record of the pool; the rest come in order.
     fake.rndValues.assign(50, 0.0);
     fake.rndValues[0] = (kMissingPictureRecord + 0.5) / kTestBankSize;
-    Click(f.Command4);
+    Click(f.startButton);
     Freeze(f);
 
     ASSERT_EQ(Module1::state.drawOrder[0], kMissingPictureRecord);
@@ -345,14 +351,14 @@ TEST_F(WindowTest, MissingPictureIsReportedOnceAndTheQuestionShownWithoutIt)
     EXPECT_EQ(fake.boxes[0].screenState, MessageShown);
     EXPECT_EQ(Module1::state.screenState, Answering);
     EXPECT_TRUE(Module1::state.pictureFile[kMissingPictureRecord].isEmpty());
-    EXPECT_FALSE(f.Image1->isVisibleTo(&f));
-    EXPECT_EQ(WidthTwips(f.Text1[0]), 10455);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第1問"));
+    EXPECT_FALSE(f.picture->isVisibleTo(&f));
+    EXPECT_EQ(WidthTwips(f.statementBox), 10455);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第1問"));
     EXPECT_EQ(Module1::state.clockState, Counting);
 
-    Click(f.Command3[0]);
-    f.HScroll2->setValue(1);
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("第1問"));
+    Click(f.answerButtons[0]);
+    f.placeBar->setValue(1);
+    EXPECT_EQ(f.numberLabel->Caption(), QStringLiteral("第1問"));
     EXPECT_EQ(fake.boxes.size(), 1);
 }
 
@@ -363,11 +369,11 @@ TEST_F(WindowTest, MockClockFaceAndColour)
     QuizState &s = Module1::state;
     // Started on a half second, which rounds to the even second below.
     fake.seconds = 36000.5;
-    Form2 &f = Start(MockExam);
+    QuestionScreen &f = Start(MockExam);
     EXPECT_EQ(s.lastSecond, 36000);
-    EXPECT_EQ(f.Timer1->Interval(), 200);
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("30分00秒"));
-    EXPECT_EQ(f.Label4->ForeColor(), Colors::ButtonText());
+    EXPECT_EQ(f.clockTimer->Interval(), 200);
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("30分00秒"));
+    EXPECT_EQ(f.clockLabel->ForeColor(), Colors::ButtonText());
 
     fake.seconds = 36000.6;
     Tick();
@@ -376,35 +382,35 @@ TEST_F(WindowTest, MockClockFaceAndColour)
     s.remainingTicks = 181;
     fake.seconds += 1;
     Tick();
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("03分00秒"));
-    EXPECT_EQ(f.Label4->ForeColor(), Colors::ButtonText());
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("03分00秒"));
+    EXPECT_EQ(f.clockLabel->ForeColor(), Colors::ButtonText());
     fake.seconds += 1;
     Tick();
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("02分59秒"));
-    EXPECT_EQ(f.Label4->ForeColor(), Colors::Red);
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("02分59秒"));
+    EXPECT_EQ(f.clockLabel->ForeColor(), Colors::Red);
 
     // Hidden digits stay red in the last three minutes.
-    DoubleClick(f.Label4);
+    DoubleClick(f.clockLabel);
     EXPECT_EQ(s.clockState, Alternate);
     fake.seconds += 1;
     Tick();
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("??分??秒"));
-    EXPECT_EQ(f.Label4->ForeColor(), Colors::Red);
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("??分??秒"));
+    EXPECT_EQ(f.clockLabel->ForeColor(), Colors::Red);
     EXPECT_EQ(s.remainingTicks, 178);
 }
 
 TEST_F(WindowTest, SpecialClockFaceAndColour)
 {
-    Form2 &f = Start(SpecialExam);
-    EXPECT_EQ(f.Timer1->Interval(), 100);
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("10.0秒"));
-    EXPECT_EQ(f.Label4->ForeColor(), Colors::ButtonText());
+    QuestionScreen &f = Start(SpecialExam);
+    EXPECT_EQ(f.clockTimer->Interval(), 100);
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("10.0秒"));
+    EXPECT_EQ(f.clockLabel->ForeColor(), Colors::ButtonText());
     for (int left = 99; left > 0; --left) {
         Tick();
-        ASSERT_EQ(f.Label4->Caption(), QStringLiteral("%1.%2秒").arg(left / 10).arg(left % 10)) << left;
-        ASSERT_EQ(f.Label4->ForeColor(), left < 30 ? Colors::Red : Colors::ButtonText()) << left;
+        ASSERT_EQ(f.clockLabel->Caption(), QStringLiteral("%1.%2秒").arg(left / 10).arg(left % 10)) << left;
+        ASSERT_EQ(f.clockLabel->ForeColor(), left < 30 ? Colors::Red : Colors::ButtonText()) << left;
         if (left == 30) {
-            EXPECT_EQ(f.Label4->Caption(), QStringLiteral("3.0秒"));
+            EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("3.0秒"));
         }
     }
 }
@@ -412,11 +418,11 @@ TEST_F(WindowTest, SpecialClockFaceAndColour)
 // Below 3.0 seconds the caption turns red; the thin border keeps the window-text colour.
 TEST_F(WindowTest, RedClockKeepsItsBorderColour)
 {
-    Form2 &f = Start(SpecialExam);
+    QuestionScreen &f = Start(SpecialExam);
     Tick(71);
-    ASSERT_EQ(f.Label4->Caption(), QStringLiteral("2.9秒"));
-    ASSERT_EQ(f.Label4->ForeColor(), Colors::Red);
-    const QImage clock = f.Label4->grab().toImage();
+    ASSERT_EQ(f.clockLabel->Caption(), QStringLiteral("2.9秒"));
+    ASSERT_EQ(f.clockLabel->ForeColor(), Colors::Red);
+    const QImage clock = f.clockLabel->grab().toImage();
     const int right = clock.width() - 1;
     const int bottom = clock.height() - 1;
     for (const QPoint edge : {QPoint(right / 2, 0), QPoint(right / 2, bottom), QPoint(0, bottom / 2),
@@ -432,20 +438,20 @@ TEST_F(WindowTest, RedClockKeepsItsBorderColour)
 
 TEST_F(WindowTest, DoubleClickOnTheClockDoesNothingOutsideTheMockExam)
 {
-    Form2 &f = Start(SpecialExam);
-    DoubleClick(f.Label4);
+    QuestionScreen &f = Start(SpecialExam);
+    DoubleClick(f.clockLabel);
     EXPECT_EQ(Module1::state.clockState, Counting);
     Tick();
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("9.9秒"));
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("9.9秒"));
 }
 
 TEST_F(WindowTest, PracticeTickStopsTheTimer)
 {
-    Form2 &f = Start(Practice, 3);
-    f.Timer1->SetInterval(100);
-    f.Timer1_Timer();
-    EXPECT_EQ(f.Timer1->Interval(), 0);
-    EXPECT_FALSE(f.Timer1->isActive());
+    QuestionScreen &f = Start(Practice, 3);
+    f.clockTimer->SetInterval(100);
+    f.onClockTimer();
+    EXPECT_EQ(f.clockTimer->Interval(), 0);
+    EXPECT_FALSE(f.clockTimer->isActive());
 }
 
 // ---- The menu ----
@@ -453,9 +459,9 @@ TEST_F(WindowTest, PracticeTickStopsTheTimer)
 TEST_F(WindowTest, MissingBankShowsError1ThenExits)
 {
     QTemporaryDir empty;
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     Module1::state.appFolder = empty.path() + QLatin1Char('/');
-    EXPECT_THROW(menu.Command2_Click(Practice), ExitCalled);
+    EXPECT_THROW(menu.onCourse(Practice), ExitCalled);
     ASSERT_EQ(fake.boxes.size(), 1);
     EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Error1:問題の読みこみエラーです。プログラムを終了します。"));
     EXPECT_EQ(fake.boxes[0].icon, BoxIcon::Critical);
@@ -465,9 +471,9 @@ TEST_F(WindowTest, MissingBankShowsError1ThenExits)
 
 TEST_F(WindowTest, EndButtonExits)
 {
-    Form1 &menu = form1();
-    EXPECT_EQ(menu.Command1->Caption(), QStringLiteral("終了"));
-    EXPECT_THROW(menu.Command1_Click(), ExitCalled);
+    MenuScreen &menu = menuScreen();
+    EXPECT_EQ(menu.exitButton->Caption(), QStringLiteral("終了"));
+    EXPECT_THROW(menu.onExit(), ExitCalled);
     EXPECT_EQ(fake.exits, QList<int>{0});
 }
 
@@ -488,12 +494,12 @@ TEST(CentredPlace, HalvesWhatTheScreenLeavesOver)
 
 TEST_F(WindowTest, MenuLoadsCentredWithTheProgramFolder)
 {
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
     EXPECT_EQ(Module1::state.appFolder, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     EXPECT_EQ(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    menu.show();
+    ShowScreen(menu);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect outer = menu.frameGeometry();
+    const QRect outer = TheWindow().frameGeometry();
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
 }
@@ -501,29 +507,40 @@ TEST_F(WindowTest, MenuLoadsCentredWithTheProgramFolder)
 TEST_F(WindowTest, ScreensTakeEachOthersPlace)
 {
     QuizState &s = Module1::state;
-    Form1 &menu = form1();
+    MenuScreen &menu = menuScreen();
+    const QPointer<MenuScreen> menuPage(&menu);
+    const QPointer<ScreenWindow> window(&TheWindow());
     menu.SetLeft(1500);
     menu.SetTop(3000);
     s.appFolder = Folder();
-    menu.Command2[MockExam]->click();
+    menu.courseButtons[MockExam]->click();
     Flush();
-    Form2 &f = form2();
-    EXPECT_EQ(LoadedForm1(), nullptr);
+    QuestionScreen &f = questionScreen();
+    EXPECT_EQ(LoadedMenuScreen(), nullptr);
+    EXPECT_TRUE(menuPage.isNull()) << "the menu page outlived the hand-over";
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(&TheWindow(), window.data());
+    EXPECT_EQ(ShownScreen(), &f);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.pos(), QPoint(100, 200));
+    EXPECT_EQ(window->pos(), QPoint(100, 200));
     EXPECT_EQ(s.savedLeft, 1500);
     EXPECT_EQ(s.savedTop, 3000);
 
     // Back to the menu in the middle of an exam: the clock stops and the bank is dropped.
     fake.rndValues.assign(50, 0.0);
-    Click(f.Command4);
-    f.move(200, 100);
-    Click(f.Command1[0]);
+    Click(f.startButton);
+    window->move(200, 100);
+    const QPointer<QuestionScreen> questionPage(&f);
+    Click(f.backButton);
     Flush();
-    EXPECT_EQ(LoadedForm2(), nullptr);
-    ASSERT_NE(LoadedForm1(), nullptr);
-    EXPECT_TRUE(LoadedForm1()->isVisible());
-    EXPECT_EQ(LoadedForm1()->pos(), QPoint(200, 100));
+    EXPECT_EQ(LoadedQuestionScreen(), nullptr);
+    EXPECT_TRUE(questionPage.isNull()) << "the question page outlived the hand-over";
+    ASSERT_NE(LoadedMenuScreen(), nullptr);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(&TheWindow(), window.data());
+    EXPECT_EQ(ShownScreen(), LoadedMenuScreen());
+    EXPECT_TRUE(LoadedMenuScreen()->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(200, 100));
     EXPECT_EQ(s.clockState, Off);
     for (const auto *list : {&s.questionText, &s.explanationText, &s.pictureFile})
         EXPECT_TRUE(list->isEmpty());
@@ -535,10 +552,14 @@ TEST_F(WindowTest, ScreensTakeEachOthersPlace)
     changed[0].question = QStringLiteral("書き換えた問題");
     ASSERT_TRUE(WriteScreenBank(Folder(), changed));
     s.appFolder = Folder();
-    LoadedForm1()->Command2[Practice]->click();
+    LoadedMenuScreen()->courseButtons[Practice]->click();
     Flush();
     EXPECT_EQ(s.questionText[0], QStringLiteral("書き換えた問題"));
-    EXPECT_EQ(LoadedForm2()->pos(), QPoint(200, 100));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(&TheWindow(), window.data());
+    ASSERT_NE(LoadedQuestionScreen(), nullptr);
+    EXPECT_EQ(ShownScreen(), LoadedQuestionScreen());
+    EXPECT_EQ(window->pos(), QPoint(200, 100));
 }
 
 } // namespace

@@ -14,8 +14,8 @@ using SpecialClockTiming = ScreenTest;
 
 TEST_F(SpecialClockTiming, QuestionLastsTenSecondsAndThePauseTwo)
 {
-    Form2 &f = Open(SpecialExam);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QuestionScreen &f = Open(SpecialExam);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&TheWindow()));
     fake.rndValues.assign(50, 0.0);
 
     QEventLoop loop;
@@ -23,7 +23,7 @@ TEST_F(SpecialClockTiming, QuestionLastsTenSecondsAndThePauseTwo)
     qint64 judgedAfter = -1;
     qint64 nextAfter = -1;
     // Runs after the program's own handler of the same tick.
-    QObject::connect(f.Timer1, &QTimer::timeout, &loop, [&] {
+    QObject::connect(f.clockTimer, &QTimer::timeout, &loop, [&] {
         const QuizState &s = Module1::state;
         if (judgedAfter < 0 && s.screenState == Judged)
             judgedAfter = elapsed.elapsed();
@@ -36,8 +36,8 @@ TEST_F(SpecialClockTiming, QuestionLastsTenSecondsAndThePauseTwo)
 
     // Answered right, so the pause leads on to the next question.
     elapsed.start();
-    Click(f.Command4);
-    Click(f.Command3[0]);
+    Click(f.startButton);
+    Click(f.answerButtons[0]);
     loop.exec();
 
     ASSERT_GE(judgedAfter, 0) << "the question never ran out";
@@ -48,8 +48,8 @@ TEST_F(SpecialClockTiming, QuestionLastsTenSecondsAndThePauseTwo)
     EXPECT_LE(judgedAfter, 11500);
     EXPECT_GE(nextAfter - judgedAfter, 1800);
     EXPECT_LE(nextAfter - judgedAfter, 2600);
-    EXPECT_EQ(f.Label4->Caption(), QStringLiteral("10.0秒"));
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_EQ(f.clockLabel->Caption(), QStringLiteral("10.0秒"));
+    EXPECT_TRUE(f.clockTimer->isActive());
 }
 
 } // namespace

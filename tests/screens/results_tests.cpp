@@ -2,15 +2,17 @@
 // The results screen, offscreen: what each course's results show, where the focus lands,
 // and the moves to review, to printing and back to the question screen.
 #include "fake_platform.h"
-#include "form2.h"
-#include "form3.h"
+#include "navigation.h"
 #include "question_display.h"
+#include "question_screen.h"
 #include "quiz_state.h"
+#include "results_screen.h"
+#include "screen_window.h"
 #include "test_paths.h"
-#include "windows.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,23 +84,38 @@ protected:
         Module1::state = {};
     }
 
-    // The results as the program shows them: filled while hidden, then shown and activated.
-    Form3 &Show()
+    // The results as the program shows them: filled while hidden, then shown in the window and
+    // the window activated.
+    ResultsScreen &Show()
     {
-        Form3 &f = form3();
+        ResultsScreen &f = resultsScreen();
         ShowResults();
-        f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        ShowScreen(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&TheWindow()));
         QApplication::processEvents();
         return f;
     }
 
-    // Saves the window's picture beside the other screens' pictures, for a look by eye.
-    static void Render(QWidget &window, const char *name)
+    // After a hand-over from the results screen `left`: the one window, still the same object at
+    // the same place, shows `to`, and `left` is destroyed once the deferred deletes run.
+    static void ExpectSameWindowShows(const Screen &to, const QPointer<ResultsScreen> &left,
+                                      const ScreenWindow *window, QPoint at)
+    {
+        EXPECT_EQ(&TheWindow(), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->pos(), at);
+        EXPECT_EQ(ShownScreen(), &to);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(left.isNull());
+        EXPECT_EQ(&TheWindow(), window);
+    }
+
+    // Saves the screen's picture beside the other screens' pictures, for a look by eye.
+    static void Render(QWidget &screen, const char *name)
     {
         const QString dir = QDir::cleanPath(QString::fromUtf8(kBinaryDir) + QStringLiteral("/../screens"));
         QDir().mkpath(dir);
-        EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/results_%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(screen.grab().save(dir + QStringLiteral("/results_%1.png").arg(QLatin1String(name))));
     }
 
     FakePlatform fake;
@@ -109,10 +126,10 @@ struct ScoreCase {
     qint16 mode;
     int count;
     int wrong;
-    QString score;    // Label2(0)
+    QString score;    // scoreLabel
     double scorePoints;
-    QString rate;     // Label2(1); empty when it is hidden
-    QString verdict;  // Label2(2)
+    QString rate;     // rateLabel; empty when it is hidden
+    QString verdict;  // verdictLabel
     int verdictTop;   // twips
     bool reviewWrong; // the wrong-only buttons are enabled
     const char *focus;
@@ -144,48 +161,48 @@ TEST_P(ScoreTest, ShowsScoreVerdictAndTheButtonsThatApply)
 {
     const ScoreCase &c = GetParam();
     SetUpQuiz(c.mode, c.count, FirstPlaces(c.wrong));
-    Form3 &f = Show();
+    ResultsScreen &f = Show();
 
-    EXPECT_EQ(f.Label15->Caption(), c.mode == Practice ? QStringLiteral("問題演習") : QStringLiteral("模擬試験"));
-    EXPECT_EQ(f.Label1->Caption(), QStringLiteral("あなたの成績は次のとおりです。"));
-    EXPECT_EQ(f.Label1->font().pointSizeF(), 18);
-    EXPECT_EQ(f.Label1->pos(), QPoint(Px(600), Px(1320)));
+    EXPECT_EQ(f.titleLabel->Caption(), c.mode == Practice ? QStringLiteral("問題演習") : QStringLiteral("模擬試験"));
+    EXPECT_EQ(f.introLabel->Caption(), QStringLiteral("あなたの成績は次のとおりです。"));
+    EXPECT_EQ(f.introLabel->font().pointSizeF(), 18);
+    EXPECT_EQ(f.introLabel->pos(), QPoint(Px(600), Px(1320)));
 
-    EXPECT_EQ(f.Label2[0]->Caption(), c.score);
-    EXPECT_EQ(f.Label2[0]->font().pointSizeF(), c.scorePoints);
-    EXPECT_EQ(f.Label2[0]->pos(), QPoint(Px(600), Px(2040)));
-    EXPECT_EQ(f.Label2[0]->BackColor(), Colors::PaleCyan);
+    EXPECT_EQ(f.scoreLabel->Caption(), c.score);
+    EXPECT_EQ(f.scoreLabel->font().pointSizeF(), c.scorePoints);
+    EXPECT_EQ(f.scoreLabel->pos(), QPoint(Px(600), Px(2040)));
+    EXPECT_EQ(f.scoreLabel->BackColor(), Colors::PaleCyan);
 
-    EXPECT_EQ(f.Label2[1]->isVisible(), !c.rate.isEmpty());
+    EXPECT_EQ(f.rateLabel->isVisible(), !c.rate.isEmpty());
     if (!c.rate.isEmpty()) {
-        EXPECT_EQ(f.Label2[1]->Caption(), c.rate);
-        EXPECT_EQ(f.Label2[1]->font().pointSizeF(), 48);
-        EXPECT_EQ(f.Label2[1]->pos(), QPoint(Px(600), Px(3000)));
-        EXPECT_EQ(f.Label2[1]->BackColor(), Colors::PaleCyan);
+        EXPECT_EQ(f.rateLabel->Caption(), c.rate);
+        EXPECT_EQ(f.rateLabel->font().pointSizeF(), 48);
+        EXPECT_EQ(f.rateLabel->pos(), QPoint(Px(600), Px(3000)));
+        EXPECT_EQ(f.rateLabel->BackColor(), Colors::PaleCyan);
     }
 
-    EXPECT_EQ(f.Label2[2]->Caption(), c.verdict);
-    EXPECT_EQ(f.Label2[2]->font().pointSizeF(), 18);
-    EXPECT_EQ(f.Label2[2]->pos(), QPoint(Px(600), Px(c.verdictTop)));
-    EXPECT_EQ(f.Label2[2]->BackColor(), Colors::PaleCyan);
+    EXPECT_EQ(f.verdictLabel->Caption(), c.verdict);
+    EXPECT_EQ(f.verdictLabel->font().pointSizeF(), 18);
+    EXPECT_EQ(f.verdictLabel->pos(), QPoint(Px(600), Px(c.verdictTop)));
+    EXPECT_EQ(f.verdictLabel->BackColor(), Colors::PaleCyan);
 
     // Every label is sized to its whole caption, and the score lines do not run into each other.
-    for (Label *l : {f.Label15, f.Label1, f.Label2[0], f.Label2[1], f.Label2[2]})
+    for (Label *l : {f.titleLabel, f.introLabel, f.scoreLabel, f.rateLabel, f.verdictLabel})
         EXPECT_EQ(l->size(), l->sizeHint()) << l->objectName().toStdString();
-    const Label *above = c.rate.isEmpty() ? f.Label2[0] : f.Label2[1];
-    EXPECT_LE(above->geometry().bottom(), f.Label2[2]->geometry().top());
+    const Label *above = c.rate.isEmpty() ? f.scoreLabel : f.rateLabel;
+    EXPECT_LE(above->geometry().bottom(), f.verdictLabel->geometry().top());
     if (!c.rate.isEmpty()) {
-        EXPECT_LE(f.Label2[0]->geometry().bottom(), f.Label2[1]->geometry().top());
+        EXPECT_LE(f.scoreLabel->geometry().bottom(), f.rateLabel->geometry().top());
     }
-    EXPECT_LE(f.Label2[2]->geometry().right(), f.width());
+    EXPECT_LE(f.verdictLabel->geometry().right(), f.width());
 
-    EXPECT_FALSE(f.Label3->isVisible());
-    for (Button *b : {f.Command1[0], f.Command1[1], f.Command2[0], f.Command2[1], f.Command3})
+    EXPECT_FALSE(f.dateLabel->isVisible());
+    for (Button *b : {f.reviewButtons[0], f.reviewButtons[1], f.printButtons[0], f.printButtons[1], f.backButton})
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
-    EXPECT_EQ(f.Command1[0]->isEnabled(), c.reviewWrong);
-    EXPECT_EQ(f.Command2[0]->isEnabled(), c.reviewWrong);
-    EXPECT_TRUE(f.Command1[1]->isEnabled());
-    EXPECT_TRUE(f.Command2[1]->isEnabled());
+    EXPECT_EQ(f.reviewButtons[0]->isEnabled(), c.reviewWrong);
+    EXPECT_EQ(f.printButtons[0]->isEnabled(), c.reviewWrong);
+    EXPECT_TRUE(f.reviewButtons[1]->isEnabled());
+    EXPECT_TRUE(f.printButtons[1]->isEnabled());
 
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focus);
@@ -196,32 +213,32 @@ TEST_P(ScoreTest, ShowsScoreVerdictAndTheButtonsThatApply)
 TEST_F(ResultsTest, SpecialExamShowsTheCertificateWhateverTheCounts)
 {
     SetUpQuiz(SpecialExam, 50, {0, 1, 2});
-    Form3 &f = Show();
+    ResultsScreen &f = Show();
 
-    EXPECT_EQ(f.Label15->Caption(), QStringLiteral("特別試験"));
-    EXPECT_EQ(f.Label2[0]->Caption(), QStringLiteral("祝　全問正解"));
-    EXPECT_EQ(f.Label2[0]->font().pointSizeF(), 72);
-    EXPECT_EQ(f.Label2[0]->pos(), QPoint(Px(600), Px(1560)));
-    EXPECT_EQ(f.Label2[0]->BackColor(), Colors::PalePink);
+    EXPECT_EQ(f.titleLabel->Caption(), QStringLiteral("特別試験"));
+    EXPECT_EQ(f.scoreLabel->Caption(), QStringLiteral("祝　全問正解"));
+    EXPECT_EQ(f.scoreLabel->font().pointSizeF(), 72);
+    EXPECT_EQ(f.scoreLabel->pos(), QPoint(Px(600), Px(1560)));
+    EXPECT_EQ(f.scoreLabel->BackColor(), Colors::PalePink);
 
     // The certificate keeps its box and wraps inside it, all of its text showing.
-    EXPECT_EQ(f.Label2[2]->Caption(), kCertificate);
-    EXPECT_EQ(f.Label2[2]->font().pointSizeF(), 18);
-    EXPECT_EQ(f.Label2[2]->geometry(), QRect(Px(600), Px(3600), Px(10335), Px(2580)));
-    EXPECT_TRUE(f.Label2[2]->wordWrap());
-    EXPECT_LE(f.Label2[2]->heightForWidth(f.Label2[2]->width()), f.Label2[2]->height());
-    EXPECT_EQ(f.Label2[2]->BackColor(), Colors::White);
+    EXPECT_EQ(f.verdictLabel->Caption(), kCertificate);
+    EXPECT_EQ(f.verdictLabel->font().pointSizeF(), 18);
+    EXPECT_EQ(f.verdictLabel->geometry(), QRect(Px(600), Px(3600), Px(10335), Px(2580)));
+    EXPECT_TRUE(f.verdictLabel->wordWrap());
+    EXPECT_LE(f.verdictLabel->heightForWidth(f.verdictLabel->width()), f.verdictLabel->height());
+    EXPECT_EQ(f.verdictLabel->BackColor(), Colors::White);
 
-    EXPECT_EQ(f.Label3->Caption(), QStringLiteral("2026年12月20日   Tobrel"));
-    EXPECT_EQ(f.Label3->pos(), QPoint(Px(6240), Px(5880)));
-    EXPECT_GT(f.children().indexOf(f.Label3), f.children().indexOf(f.Label2[2])) << "the date lies under the box";
+    EXPECT_EQ(f.dateLabel->Caption(), QStringLiteral("2026年12月20日   Tobrel"));
+    EXPECT_EQ(f.dateLabel->pos(), QPoint(Px(6240), Px(5880)));
+    EXPECT_GT(f.children().indexOf(f.dateLabel), f.children().indexOf(f.verdictLabel)) << "the date lies under the box";
 
-    for (QWidget *w : std::initializer_list<QWidget *>{f.Command3, f.Label15, f.Label2[0], f.Label2[2], f.Label3})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.backButton, f.titleLabel, f.scoreLabel, f.verdictLabel, f.dateLabel})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{f.Command1[0], f.Command1[1], f.Command2[0], f.Command2[1],
-                                                       f.Label1, f.Label2[1]})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.reviewButtons[0], f.reviewButtons[1], f.printButtons[0], f.printButtons[1],
+                                                       f.introLabel, f.rateLabel})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), f.Command3);
+    EXPECT_EQ(QApplication::focusWidget(), f.backButton);
 
     Render(f, "special");
 }
@@ -229,14 +246,14 @@ TEST_F(ResultsTest, SpecialExamShowsTheCertificateWhateverTheCounts)
 TEST_F(ResultsTest, TabOrderRunsThroughTheButtons)
 {
     SetUpQuiz(Practice, 50, {1});
-    Form3 &f = Show();
+    ResultsScreen &f = Show();
     QStringList order;
     for (int i = 0; i < 5; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(order, (QStringList{"Command1_0", "Command1_1", "Command2_0", "Command2_1", "Command3"}));
-    EXPECT_EQ(QApplication::focusWidget(), f.Command1[0]);
+    EXPECT_EQ(QApplication::focusWidget(), f.reviewButtons[0]);
 }
 
 struct ReviewCase {
@@ -261,44 +278,56 @@ TEST_P(ReviewTest, ReviewButtonHandsOverToTheQuestionScreenAtTheFirstItem)
     const ReviewCase &c = GetParam();
     SetUpQuiz(Practice, 50, {2, 5});
     Module1::state.position = 49;
-    Form3 &f = Show();
+    ResultsScreen &f = Show();
     f.SetLeft(1500);
     f.SetTop(900);
     const double left = f.Left(), top = f.Top();
-    QTest::mouseClick(f.Command1[c.button], Qt::LeftButton);
+    const ScreenWindow *const window = &TheWindow();
+    const QPoint at = window->pos();
+    EXPECT_EQ(at, QPoint(Px(1500), Px(900)));
+    const QPointer<ResultsScreen> results(&f);
+    QTest::mouseClick(f.reviewButtons[c.button], Qt::LeftButton);
 
     const QuizState &s = Module1::state;
-    EXPECT_EQ(LoadedForm3(), nullptr);
-    ASSERT_NE(LoadedForm2(), nullptr);
-    Form2 &q = *LoadedForm2();
+    EXPECT_EQ(LoadedResultsScreen(), nullptr);
+    ASSERT_NE(LoadedQuestionScreen(), nullptr);
+    QuestionScreen &q = *LoadedQuestionScreen();
     EXPECT_TRUE(q.isVisible());
     EXPECT_EQ(q.Left(), left);
     EXPECT_EQ(q.Top(), top);
+    EXPECT_EQ(s.savedLeft, left);
+    EXPECT_EQ(s.savedTop, top);
     EXPECT_EQ(s.screenState, Review);
     EXPECT_EQ(s.reviewScope, c.scope);
     EXPECT_EQ(s.position, 0);
-    EXPECT_EQ(q.Label3->Caption(), c.number);
+    EXPECT_EQ(q.numberLabel->Caption(), c.number);
+    ExpectSameWindowShows(q, results, window, at);
 }
 
 TEST_F(ResultsTest, BackButtonReturnsToTheQuestionScreenSetUp)
 {
     SetUpQuiz(MockExam, 50, {3});
-    Form3 &f = Show();
+    ResultsScreen &f = Show();
     f.SetLeft(1200);
     f.SetTop(600);
     const double left = f.Left(), top = f.Top();
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    const ScreenWindow *const window = &TheWindow();
+    const QPoint at = window->pos();
+    EXPECT_EQ(at, QPoint(Px(1200), Px(600)));
+    const QPointer<ResultsScreen> results(&f);
+    QTest::mouseClick(f.backButton, Qt::LeftButton);
 
     EXPECT_EQ(Module1::state.screenState, ScreenState::Setup);
-    EXPECT_EQ(LoadedForm3(), nullptr);
-    ASSERT_NE(LoadedForm2(), nullptr);
-    Form2 &q = *LoadedForm2();
+    EXPECT_EQ(LoadedResultsScreen(), nullptr);
+    ASSERT_NE(LoadedQuestionScreen(), nullptr);
+    QuestionScreen &q = *LoadedQuestionScreen();
     EXPECT_TRUE(q.isVisible());
     EXPECT_EQ(q.Left(), left);
     EXPECT_EQ(q.Top(), top);
     EXPECT_EQ(Module1::state.savedLeft, left);
     EXPECT_EQ(Module1::state.savedTop, top);
-    EXPECT_EQ(q.Label15->Caption(), QStringLiteral("模擬試験"));
+    EXPECT_EQ(q.titleLabel->Caption(), QStringLiteral("模擬試験"));
+    ExpectSameWindowShows(q, results, window, at);
 }
 
 struct PrintCase {
@@ -340,8 +369,8 @@ TEST_P(PrintTest, PrintingLeavesTheScreenAsItIsAndSaysNothing)
     SetUpQuiz(Practice, 50, {2, 5});
     fake.printerAvailable = c.printerAvailable;
     fake.printerFailAfterLines = c.failAfterLines;
-    Form3 &f = Show();
-    QTest::mouseClick(f.Command2[c.button], Qt::LeftButton);
+    ResultsScreen &f = Show();
+    QTest::mouseClick(f.printButtons[c.button], Qt::LeftButton);
 
     QStringList numbers;
     for (const QString &line : RecordingPrinter::Lines(fake.printLog)) {
@@ -353,9 +382,9 @@ TEST_P(PrintTest, PrintingLeavesTheScreenAsItIsAndSaysNothing)
 
     EXPECT_TRUE(fake.boxes.isEmpty());
     EXPECT_EQ(Module1::state.screenState, Results);
-    EXPECT_EQ(LoadedForm3(), &f);
+    EXPECT_EQ(LoadedResultsScreen(), &f);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(LoadedForm2(), nullptr);
+    EXPECT_EQ(LoadedQuestionScreen(), nullptr);
 }
 
 } // namespace
