@@ -9,9 +9,11 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev l
           fonts-ipafont-gothic poppler-utils qt6-qpa-plugins librsvg2-bin
           # Packaging and its checks, and Qt's own dialogs in Japanese.
           qt6-translations-l10n dpkg-dev lintian appstream desktop-file-utils man-db
-          # The end-to-end test: an X server, a window manager, the session and accessibility
-          # buses, the accessibility library for Python, keys and windows (xdotool, xmessage).
-          xvfb openbox dbus-x11 at-spi2-core python3-pyatspi xdotool x11-utils weston qt6-wayland)
+          # The end-to-end tests: an X server, a window manager, the session and accessibility
+          # buses, the accessibility library for Python, keys and windows (xdotool, xmessage);
+          # a Wayland compositor and Qt's Wayland platform.
+          xvfb openbox dbus-x11 at-spi2-core python3-pyatspi xdotool x11-utils
+          weston qt6-wayland)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
