@@ -70,5 +70,5 @@ Platform &platform();
 // Installs `services` (not owned) in place of the current ones.
 void SetPlatform(Platform *services);
 
-// The box text with the program's title; shared by every window.
+// The title of every box of the program.
 inline constexpr char16_t kBoxTitle[] = u"ミルカナ原付免許試験";

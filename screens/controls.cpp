@@ -18,7 +18,7 @@
 namespace {
 // A coloured button's face: exactly the back colour to the border, the caption centred
 // (below the icon when there is one). Painted by hand, since a style sheet per button costs
-// more to build than the whole rest of a window.
+// more to build than the whole rest of a screen.
 void PaintFlatButton(QAbstractButton *button, const QColor &back, const QIcon &icon)
 {
     QPainter painter(button);

@@ -43,7 +43,7 @@ void InstallFontSubstitutions();
 // One of the program's own pictures, by file name (":/mirukana/NAME", PNG).
 QPixmap Artwork(const QString &name);
 
-// Places a control by twips within its window's client area.
+// Places a control by twips within its screen.
 void PlaceTwips(QWidget *widget, double left, double top, double width, double height);
 void MoveTwips(QWidget *widget, double left, double top);
 // Top and left edges of a control, in twips.

@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-// The set-up state of the course in mode. Sets no focus, so it may run before the window shows.
+// The set-up state of the course in mode. Sets no focus, so it may run before the window shows the screen.
 void ResetQuestionScreen();
 
 // The question at position, ready to be answered.
