@@ -3,8 +3,8 @@
 //
 // | layout name      | member           | caption                          | handler        |
 // |------------------|------------------|----------------------------------|----------------|
-// | Form1            | MenuScreen       | ミルカナ原付免許試験Ver1.01 (window) | Load           |
-// | Label15_1        | titleLabel       | ミルカナ原付免許試験               |                |
+// | Form1            | MenuScreen       | ミルカナ原付免許試験Ver1.01 (the window)| Load           |
+// | Label15(1)       | titleLabel       | ミルカナ原付免許試験               |                |
 // | Picture1         | menuPicture      | (menu.png)                       |                |
 // | Command1         | exitButton       | 終了                             | onExit         |
 // | Command2(0..2)   | courseButtons[i] | 問題演習 / 模擬試験 / 特別試験      | onCourse(i)    |

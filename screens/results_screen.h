@@ -3,7 +3,7 @@
 //
 // | layout name    | member           | caption                                        | handler       |
 // |----------------|------------------|------------------------------------------------|---------------|
-// | Form3          | ResultsScreen    | ミルカナ原付免許試験Ver1.01 (window)               | Load          |
+// | Form3          | ResultsScreen    | ミルカナ原付免許試験Ver1.01 (the window)             | Load          |
 // | Label15        | titleLabel       | 問題演習 / 模擬試験 / 特別試験                    |               |
 // | Label1         | introLabel       | あなたの成績は次のとおりです。                    |               |
 // | Label2(0)      | scoreLabel       | N問中M問正解 / 得点N点 / 祝　全問正解              |               |
@@ -13,6 +13,7 @@
 // | Command1(0..1) | reviewButtons[i] | 間違えた問題を復習する / 全ての問題を復習する        | onReview(i)   |
 // | Command2(0..1) | printButtons[i]  | 間違えた問題を印刷する / 全ての問題を印刷する        | onPrint(i)    |
 // | Command3       | backButton       | 出題画面に戻る                                   | onBack        |
+// | CommonDialog1  | (none)           | the printer dialog: platform().ShowPrinter     | (onPrint)     |
 #pragma once
 
 #include "controls.h"
