@@ -26,7 +26,8 @@ BOX_TITLE = 'ミルカナ原付免許試験'
 SANITIZER_REPORT = re.compile(r'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:')
 # How each accessible role is written in the expected lists below: "button:出題開始".
 KINDS = {'push button': 'button', 'label': 'label', 'text': 'text', 'scroll bar': 'bar', 'image': 'image'}
-# Containers whose children are the real controls (a box's button row, a text box's viewport).
+# Containers whose children are the real controls (the window's page of the current screen, a
+# box's button row, a text box's viewport): looked through, named or not.
 CONTAINERS = {'panel', 'filler', 'scroll pane', 'viewport'}
 
 # What reading a control raises when its window goes away under the reader (a hand-over):
@@ -89,7 +90,8 @@ class Control:
 
 
 class Window:
-    """A shown top-level window (a screen or a message box) with its shown controls, in tree order."""
+    """A shown top-level window (the program window or a message box) with its shown controls,
+    found among all its descendants, in tree order."""
 
     def __init__(self, acc):
         self.acc = acc
@@ -103,8 +105,7 @@ class Window:
         for child in acc:
             if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
                 continue
-            role = child.getRoleName()
-            if role in CONTAINERS and not child.name:
+            if child.getRoleName() in CONTAINERS:
                 self._collect(child)
             else:
                 self.controls.append(Control(child))
@@ -194,6 +195,7 @@ class Program:
         self.proc = subprocess.Popen([exe], stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
                                      env=env, cwd='/')
         self._app = None
+        self._transient = {}  # X window id -> whether it is a box's
 
     # -- the process ------------------------------------------------------------------------
 
@@ -264,8 +266,9 @@ class Program:
         return [Window(w) for w in app if w is not None and w.getState().contains(pyatspi.STATE_SHOWING)]
 
     def snapshot(self):
-        """(screen, boxes): the one shown program window and the open message boxes. A hand-over
-        shows the next window before it unloads the last, so two screens are waited out."""
+        """(screen, boxes): the one shown program window and the open message boxes. Two shown
+        program windows (a hand-over that shows a new window before it drops the old) are waited
+        out here; the X server's count of program windows is checked on its own (top_windows)."""
         windows = self.windows()
         screens = [w for w in windows if not w.is_box]
         boxes = [w for w in windows if w.is_box]
@@ -339,13 +342,13 @@ class Program:
         raise Failure(f'{control} has no Press action')
 
     def press_hidden(self, window, name):
-        """Presses a button of window that is not shown, found by name in the accessibility tree:
-        the tree keeps hidden controls, and an automation tool can reach them."""
-        for child in window.acc:
-            if child is not None and child.getRoleName() == 'push button' and child.name == name:
-                self.press(Control(child))
-                return
-        raise Failure(f'no button {name} in the tree of {window.describe()}')
+        """Presses a button of window that is not shown, found by name among the window's
+        descendants in the accessibility tree: the tree keeps hidden controls, and an automation
+        tool can reach them."""
+        button = _find(window.acc, lambda a: a.getRoleName() == 'push button' and a.name == name)
+        if button is None:
+            raise Failure(f'no button {name} in the tree of {window.describe()}')
+        self.press(Control(button))
 
     def set_value(self, bar, value):
         self.trail.append(f'set {bar} to {value}')
@@ -370,6 +373,32 @@ class Program:
         if len(ids) != 1:
             raise Failure(f'expected one program window on the X server, found {len(ids)}')
         return ids[0]
+
+    def top_windows(self):
+        """The program's mapped top-level X windows other than its boxes (a box is transient for
+        the window it belongs to), as ids in hex, whatever their titles."""
+        out = xdotool('search', '--all', '--onlyvisible', '--pid', str(self.proc.pid), check=False)
+        windows = []
+        for wid in out.split():
+            if wid not in self._transient:
+                done = subprocess.run(['xprop', '-id', wid, 'WM_TRANSIENT_FOR'], capture_output=True, text=True,
+                                      timeout=20)
+                if done.returncode != 0:
+                    continue  # gone since the search
+                self._transient[wid] = 'window id' in done.stdout
+            if not self._transient[wid]:
+                windows.append(hex(int(wid)))
+        return windows
+
+    def x_geometry(self, wid):
+        """(x, y, width, height) of an X window's inside (without the window manager's frame), on
+        the screen, as the X server has it; None when the window is gone."""
+        done = subprocess.run(['xwininfo', '-id', str(wid)], capture_output=True, text=True, timeout=20)
+        if done.returncode != 0:
+            return None
+        values = dict(re.findall(r'^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)',
+                                 done.stdout, re.M))
+        return tuple(int(values[k]) for k in ('Absolute upper-left X', 'Absolute upper-left Y', 'Width', 'Height'))
 
     def keys(self, *keys):
         """Types keys into the window that has the X focus, which must be one of the program's."""
@@ -396,6 +425,19 @@ class Program:
         # No --sync: it waits for a motion, and there is none when the pointer is there already.
         xdotool('mousemove', '--window', self.x_window(), str(x), str(y))
         xdotool('click', '--repeat', '2', '--delay', '60', '1')
+
+
+def _find(acc, test):
+    """The first descendant of acc, depth first, that passes test."""
+    for child in acc:
+        if child is None:
+            continue
+        if test(child):
+            return child
+        found = _find(child, test)
+        if found is not None:
+            return found
+    return None
 
 
 def xdotool(*args, check=True):

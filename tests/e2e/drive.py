@@ -5,7 +5,9 @@
 Each scenario starts the program afresh, drives it as a screen-reader user (accessibility
 actions) or a keyboard user (keys through the X server), checks every screen it reaches
 (exactly which controls are shown, what they say, where the focus is) and ends the program
-with 終了, which must give exit status 0. A crash, a sanitizer report or a wrong screen fails
+with 終了, which must give exit status 0. At every screen and box it also notes the program's
+top-level X windows: the whole run must show one and the same window, each screen a page of it,
+the boxes aside. A crash, a sanitizer report, a wrong screen or a second program window fails
 the scenario; the others still run. The last line says how many passed and failed.
 """
 
@@ -21,6 +23,7 @@ import sys
 import time
 import traceback
 
+import pyatspi
 from desktop import BOX_TITLE, Failure, Program, Trail, screenshot, xdotool
 
 MENU = ['label:ミルカナ原付免許試験', 'image:メニューの絵', 'button:終了', 'button:問題演習',
@@ -37,6 +40,9 @@ CERTIFICATE = ('あなたは「ミルカナ原付免許試験」の特別試験�
 PICTURE_ERROR = 'Error2:画像読み込みエラー。'
 UNANSWERED = 'すべての問題に解答していませんが、採点しますか？'
 SPECIAL_STOPPED = '特別試験：残念！間違えましたので試験を中止します。'
+# The inside of the program window: the menu's and the question screen's page, the results page.
+PAGE_SIZE = (774, 482)
+RESULTS_SIZE = (772, 480)
 OTHER = {'○': '×', '×': '○'}
 
 
@@ -188,6 +194,8 @@ class Tester:
         self.prog = None
         self.others = []
         self.copies = 0
+        self.windows_seen = []  # (step, the program's top-level X windows then)
+        self.window_faults = []  # what a scenario found wrong with the window, told at its end
 
     # programs
 
@@ -212,6 +220,12 @@ class Tester:
             time.sleep(0.3)  # let the last change paint
             screenshot(os.path.join(self.shots, f'{name}.png'))
 
+    def begin(self):
+        self.current_bank = self.bank
+        self.trail.clear()
+        self.windows_seen = []
+        self.window_faults = []
+
     def finish(self):
         if self.prog:
             self.prog.stop()
@@ -231,7 +245,9 @@ class Tester:
         def matches(screen, boxes):
             return expect_screen(screen, boxes, shown, focus, optional)
 
-        return self.prog.wait(what, matches, timeout)
+        screen = self.prog.wait(what, matches, timeout)
+        self.note_windows(what)
+        return screen
 
     def still(self, what, shown, focus='any'):
         """The program window shows exactly shown right now, with no box open."""
@@ -255,7 +271,9 @@ class Tester:
                 raise Failure(f'the box is titled {boxes[0].title!r}, expected {BOX_TITLE!r}')
             return boxes[0]
 
-        return self.prog.wait(f'the box {text}', matches, timeout)
+        box = self.prog.wait(f'the box {text}', matches, timeout)
+        self.note_windows(f'the box {text}')
+        return box
 
     def menu(self, timeout=10.0):
         return self.expect('the menu', MENU, focus='image:メニューの絵', timeout=timeout)
@@ -284,7 +302,81 @@ class Tester:
             q = self.current_bank[statements[0]]
             return expect_screen(screen, boxes, question_items(course, count, number, q, mark), focus, optional), q
 
-        return self.prog.wait(f'question {number}', asked)
+        found = self.prog.wait(f'question {number}', asked)
+        self.note_windows(f'question {number}')
+        return found
+
+    # the one program window
+
+    def note_windows(self, what):
+        """Notes the program's top-level X windows, boxes aside, once `what` is shown. A program
+        that hands over to a new window may still have the old one mapped for a moment: that is
+        waited out, so what is noted is the window the screen settled in."""
+        deadline = time.monotonic() + 1.0
+        while True:
+            windows = self.prog.top_windows()
+            if len(windows) == 1 or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self.windows_seen.append((what, windows))
+
+    def check_one_window(self):
+        """The whole run showed one program window, the same at every screen and box, and
+        nothing else the scenario noted went wrong with it."""
+        faults = list(self.window_faults)
+        crowded = [(what, windows) for what, windows in self.windows_seen if len(windows) != 1]
+        for what, windows in crowded[:3]:
+            faults.append(f'{len(windows)} program windows at "{what}" ({" ".join(windows) or "none"})')
+        if len(crowded) > 3:
+            faults.append(f'and so at {len(crowded) - 3} more steps')
+        first_seen = {}
+        for what, windows in self.windows_seen:
+            for window in windows:
+                first_seen.setdefault(window, what)
+        if len(first_seen) > 1:
+            shown = [f'{window} from "{what}"' for window, what in first_seen.items()]
+            if len(shown) > 8:
+                shown = shown[:8] + [f'{len(shown) - 8} more']
+            faults.append(f'{len(first_seen)} program windows over the run, not one: {", ".join(shown)}')
+        if not self.windows_seen:
+            faults.append('no program window was noted')
+        if faults:
+            raise Failure('the one program window: ' + '; '.join(faults))
+
+    def window_at(self, what, window, place, size):
+        """Once `what` is shown, the program window is `window`, inside at `place` (x, y) with
+        `size` on the X server, and the accessibility bus gives it the same extents. A resize may
+        follow the page a moment later, so it is waited for; what is wrong is noted for the end."""
+        self.trail.append(f'the window at {what}')
+        deadline = time.monotonic() + 3.0
+        while True:
+            problems = []
+            try:
+                mine = self.prog.x_window()
+            except Failure as f:
+                problems.append(str(f))
+            else:
+                if hex(int(mine)) != window:
+                    problems.append(f'the window is {hex(int(mine))}, not {window} the learner moved')
+                geometry = self.prog.x_geometry(mine)
+                if geometry is None:
+                    problems.append(f'window {hex(int(mine))} went away')
+                else:
+                    if geometry[:2] != place:
+                        problems.append(f'its inside is at {geometry[0]},{geometry[1]}, not {place[0]},{place[1]}')
+                    if geometry[2:] != size:
+                        problems.append(f'its inside is {geometry[2]}x{geometry[3]}, not {size[0]}x{size[1]}')
+                    screen, _ = self.prog.snapshot()
+                    if screen is not None:
+                        e = screen.acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                        if (e.x, e.y, e.width, e.height) != geometry:
+                            problems.append(f'the accessibility bus places it at {e.x},{e.y} {e.width}x{e.height}, '
+                                            f'the X server at {geometry[0]},{geometry[1]} {geometry[2]}x{geometry[3]}')
+            if not problems or time.monotonic() > deadline:
+                break
+            self.prog.settle(0.1)
+        if problems:
+            self.window_faults.append(f'at {what}: ' + ', '.join(problems))
 
     def quit(self, menu):
         self.prog.press(menu.control('button:終了'))
@@ -668,8 +760,51 @@ def boxes_mock(t):
     t.quit(t.menu())
 
 
+def moved_window(t):
+    """The learner moves the window at the menu; every screen after (set-up, questions, results,
+    set-up, menu) comes in that window where it was left, its size following the page."""
+    p = t.start()
+    t.menu(timeout=30)
+    mine = p.x_window()
+    window = hex(int(mine))
+    before = p.x_geometry(mine)
+    t.trail.append('move the window to 100,80')
+    xdotool('windowmove', mine, '100', '80')
+    deadline = time.monotonic() + 5
+    while (moved := p.x_geometry(mine)) == before:
+        if time.monotonic() > deadline:
+            raise Failure(f'the window did not move from {before[0]},{before[1]}')
+        p.settle(0.05)
+    place = moved[:2]
+    if abs(place[0] - 100) > 40 or abs(place[1] - 80) > 40:
+        raise Failure(f'the window moved to {place[0]},{place[1]}, far from 100,80')
+    menu = t.menu()
+    t.window_at('the menu, moved', window, place, PAGE_SIZE)
+    p.press(menu.control('button:問題演習'))
+    setup = t.setup('問題演習', 50)
+    t.window_at('the 問題演習 set-up', window, place, PAGE_SIZE)
+    p.set_value(setup.control('bar:50'), 2)
+    p.press(t.setup('問題演習', 2).control('button:出題開始'))
+    for number in (1, 2):
+        screen, q = t.question('問題演習', 2, number)
+        t.window_at(f'question {number}', window, place, PAGE_SIZE)
+        p.press(screen.control(f'button:{q.answer}'))
+        next_button = 'button:結果表示' if number == 2 else 'button:次の問題'
+        judged = t.expect(f'question {number} judged', judged_items('問題演習', 2, number, q, q.answer), next_button)
+        p.press(judged.control(next_button))
+    results = t.expect('the practice results', results_items('問題演習', 2, 2), 'button:全ての問題を復習する')
+    t.window_at('the results', window, place, RESULTS_SIZE)
+    p.press(results.control('button:出題画面に戻る'))
+    setup = t.setup('問題演習', 2)
+    t.window_at('the set-up again', window, place, PAGE_SIZE)
+    p.press(setup.control('button:メニューに戻る'))
+    menu = t.menu()
+    t.window_at('the menu again', window, place, PAGE_SIZE)
+    t.quit(menu)
+
+
 SCENARIOS = [practice_screen_reader, mock_screen_reader, special_screen_reader, keyboard_user, window_switch,
-             boxes_practice, boxes_mock]
+             boxes_practice, boxes_mock, moved_window]
 
 
 def main():
@@ -687,11 +822,11 @@ def main():
         name = scenario.__name__
         if args.only and name not in args.only:
             continue
-        t.current_bank = t.bank
-        t.trail.clear()
+        t.begin()
         start = time.monotonic()
         try:
             scenario(t)
+            t.check_one_window()
             passed += 1
             print(f'PASS {name} ({time.monotonic() - start:.1f} s)', flush=True)
             if args.steps:

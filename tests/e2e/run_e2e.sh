@@ -38,7 +38,7 @@ program=$(realpath "${1:?usage: run_e2e.sh PROGRAM [--only SCENARIO]... [--shots
 shift
 
 missing=()
-for tool in Xvfb openbox dbus-run-session xdotool xmessage /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb openbox dbus-run-session xdotool xmessage xprop xwininfo /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
