@@ -44,6 +44,6 @@ void HandOver(Screen &from, Screen &to, const std::function<void()> &fill = {});
 // Records `from`'s place in savedTop and savedLeft, then gives it to `to`.
 void TakePlace(Screen &from, Screen &to);
 
-// Destroys every screen and the window now, loaded or waiting to be destroyed, and forgets
-// them: a clean slate for the next test.
+// Forgets every screen and the window and destroys them, loaded or waiting to be destroyed:
+// now, or as soon as the last open box closes. A clean slate for the next test.
 void UnloadAll();
