@@ -24,8 +24,10 @@ QUESTION = ['button:○', 'button:×', 'button:メニューに戻る']
 RESULTS = ['button:出題画面に戻る', 'button:間違えた問題を復習する', 'button:全ての問題を復習する']
 REVIEW = ['button:出題画面に戻る', 'button:結果表示に戻る', 'label:第1問']
 
-PROTOCOL = re.compile(r'^\[[0-9.]+\] ')
-REQUEST = re.compile(r'^\[[0-9.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$')
+# libwayland stamps each line with a clock in a fixed-width field: "[1234567.890]", or with
+# leading blanks while the clock has fewer digits ("[ 208959.860]").
+PROTOCOL = re.compile(r'^\[\s*[0-9.]+\] ')
+REQUEST = re.compile(r'^\[\s*[0-9.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$')
 NEW_ID = re.compile(r'new id (\w+)@(\d+)')
 
 
