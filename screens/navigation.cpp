@@ -68,7 +68,8 @@ void Unload(Screen &screen)
         loadedQuestion = nullptr;
     if (&screen == loadedResults)
         loadedResults = nullptr;
-    TheWindow().Forget(screen);
+    if (window)
+        window->Forget(screen);
     screen.hide();
     WhenNoBoxOpen([unloaded = QPointer<Screen>(&screen)] {
         if (unloaded)

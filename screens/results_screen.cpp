@@ -63,21 +63,11 @@ void ResultsScreen::Load()
 bool ResultsScreen::event(QEvent *event)
 {
     const bool handled = Screen::event(event);
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
-        FocusFirstButton();
+    // Nothing on this screen asks for the focus: on a return from another program it goes
+    // to the first button that can take it, if none holds it.
+    if (event->type() == QEvent::WindowActivate)
+        FocusFirstControl();
     return handled;
-}
-
-void ResultsScreen::FocusFirstButton()
-{
-    if (focusWidget())
-        return;
-    for (Button *b : {reviewButtons[0], reviewButtons[1], printButtons[0], printButtons[1], backButton}) {
-        if (b->isVisibleTo(this) && b->isEnabled()) {
-            b->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
 }
 
 void ResultsScreen::onReview(int scope)

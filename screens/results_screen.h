@@ -44,8 +44,4 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-
-private:
-    // Nothing on this screen asks for the focus, so it goes to the first button that can take it.
-    void FocusFirstButton();
 };

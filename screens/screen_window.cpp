@@ -58,16 +58,7 @@ void ScreenWindow::SetPage(Screen &page)
     if (!arriving)
         return;
     page.Activate();
-    // As a window just shown would: the first control in the tab order that can take the focus.
-    const QWidget *focus = focusWidget();
-    if (focus && page.isAncestorOf(focus))
-        return;
-    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (page.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page) && w->isEnabled()) {
-            w->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
+    page.FocusFirstControl();
 }
 
 void ScreenWindow::Forget(const Screen &page)
@@ -117,32 +108,51 @@ bool Screen::Shown() const
     return window_.Page() == this;
 }
 
+QPoint Screen::PixelPlace() const
+{
+    return Shown() ? window_.pos() : place_;
+}
+
+void Screen::MoveTo(const QPoint &pixels)
+{
+    placeAgain_ = nullptr;
+    place_ = pixels;
+    placed_ = true;
+    if (Shown())
+        window_.move(place_);
+}
+
 double Screen::Top() const
 {
-    return (Shown() ? window_.pos().y() : place_.y()) * kTwipsPerPixel;
+    return PixelPlace().y() * kTwipsPerPixel;
 }
 
 double Screen::Left() const
 {
-    return (Shown() ? window_.pos().x() : place_.x()) * kTwipsPerPixel;
+    return PixelPlace().x() * kTwipsPerPixel;
 }
 
 void Screen::SetTop(double twips)
 {
-    placeAgain_ = nullptr;
-    place_ = QPoint(Shown() ? window_.pos().x() : place_.x(), TwipsToPixels(twips));
-    placed_ = true;
-    if (Shown())
-        window_.move(place_);
+    MoveTo(QPoint(PixelPlace().x(), TwipsToPixels(twips)));
 }
 
 void Screen::SetLeft(double twips)
 {
-    placeAgain_ = nullptr;
-    place_ = QPoint(TwipsToPixels(twips), Shown() ? window_.pos().y() : place_.y());
-    placed_ = true;
-    if (Shown())
-        window_.move(place_);
+    MoveTo(QPoint(TwipsToPixels(twips), PixelPlace().y()));
+}
+
+void Screen::FocusFirstControl()
+{
+    const QWidget *focus = window_.focusWidget();
+    if (focus && isAncestorOf(focus))
+        return;
+    for (QWidget *w = window_.nextInFocusChain(); w != &window_; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
 }
 
 bool Screen::FrameKnown()

@@ -49,6 +49,9 @@ public:
     static bool FrameKnown();
     // Runs `place` once the frame's size is first known, unless the screen is placed before.
     void PlaceAgainWhenFramed(std::function<void()> place);
+    // Unless a control of this screen holds the focus, gives it to the first control in the
+    // tab order that can take it, as a window just shown would.
+    void FocusFirstControl();
 
     // Connects a control's signal to a command of this screen. The command does not run while
     // a box of the program is open: the window behind a modal box still takes accessibility
@@ -70,6 +73,9 @@ protected:
 private:
     // Whether this is the page the window shows.
     bool Shown() const;
+    // The window's place while shown, else the place it takes to show this screen (pixels).
+    QPoint PixelPlace() const;
+    void MoveTo(const QPoint &pixels);
     // Runs the placing that waited for the frame.
     void Framed();
 
